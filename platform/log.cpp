@@ -19,12 +19,16 @@ const char* levelName(LogLevel level) {
 }
 }  // namespace
 
+void writeLogToStderr(LogLevel level, std::string_view message) {
+    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+}
+
 void logLine(LogLevel level, std::string_view message) {
     if (auto& sink = currentSink()) {
         sink(level, message);
         return;
     }
-    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(message.size()), message.data());
+    writeLogToStderr(level, message);
 }
 
 LogSink setLogSink(LogSink sink) { return std::exchange(currentSink(), std::move(sink)); }

@@ -1,0 +1,143 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/log.h"
+#include "platform/store/key_value_store.h"
+
+namespace precinct {
+
+Engine::Engine(EngineSettings settings)
+    : store_(settings.dataFolder.empty() ? KeyValueStore::inMemory() : KeyValueStore::open(settings.dataFolder)),
+      random_(settings.seed),
+      scene_(std::make_unique<Scene>(*this)),
+      seed_(settings.seed) {
+    time_.baseFixedStep_ = time_.fixedStep_ = std::max(settings.fixedStep, 0.0001f);
+    time_.onTimeScaleChanged_ = [this](float scale) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", scale);
+        events_.record("timescale", value);
+    };
+    // Log lines become events too; they still reach the previous sink (stderr by default).
+    previousLogSink_ = setLogSink([this](LogLevel level, std::string_view message) {
+        events_.record("log", message);
+        if (previousLogSink_) {
+            previousLogSink_(level, message);
+        } else {
+            writeLogToStderr(level, message);
+        }
+    });
+}
+
+Engine::~Engine() {
+    scene_.reset();
+    setLogSink(std::move(previousLogSink_));
+}
+
+void Engine::setListenerVolume(float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume == listenerVolume_) return;
+    listenerVolume_ = volume;
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", volume);
+    events_.record("volume", value);
+}
+
+int Engine::registerScene(std::string name, SceneBuilder build) {
+    scenes_.push_back({std::move(name), std::move(build)});
+    return static_cast<int>(scenes_.size()) - 1;
+}
+
+int Engine::sceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string_view Engine::sceneName(int index) const {
+    return index >= 0 && index < sceneCount() ? std::string_view(scenes_[static_cast<std::size_t>(index)].name)
+                                              : std::string_view{};
+}
+
+bool Engine::loadScene(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        logError("no scene with index " + std::to_string(index));
+        return false;
+    }
+    requestedScene_ = index;
+    if (!inFrame_) {
+        // Between frames there is no frame end to wait for: the next frame starts in the new scene.
+        performLoad(index);
+    }
+    return true;
+}
+
+bool Engine::loadScene(std::string_view name) {
+    const int index = sceneIndex(name);
+    if (index < 0) {
+        logError("no scene named " + std::string(name));
+        return false;
+    }
+    return loadScene(index);
+}
+
+void Engine::loadSceneNow(int index) {
+    if (index < 0 || index >= sceneCount()) {
+        logError("no scene with index " + std::to_string(index));
+        return;
+    }
+    performLoad(index);
+}
+
+void Engine::performLoad(int index) {
+    requestedScene_ = -1;
+    const SceneEntry& entry = scenes_[static_cast<std::size_t>(index)];
+    events_.record("scene", entry.name, std::to_string(index));
+    for (EngineSystem* s : systems_) s->sceneUnloading(*this);
+    scene_->unloadForSceneLoad(entry.name, index);
+    ++loadCount_;
+    time_.sceneLoaded();
+    random_.reseed(Random::mix(seed_, loadCount_));
+    scene_->beginBuild();
+    if (entry.build) entry.build(*scene_);
+    scene_->endBuild();
+    for (EngineSystem* s : systems_) s->sceneLoaded(*this);
+}
+
+void Engine::addSystem(EngineSystem& system) {
+    if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
+}
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+
+void Engine::frame(float realSeconds) {
+    inFrame_ = true;
+    time_.beginFrame(realSeconds);
+    for (EngineSystem* s : systems_) s->frameBegin(*this);  // input
+
+    scene_->runStarts();  // what was activated since the last frame starts before its first step
+
+    const int steps = time_.takePhysicsSteps();
+    for (int i = 0; i < steps; ++i) {
+        time_.inPhysicsStep_ = true;
+        scene_->runPhysicsStepCalls();
+        for (EngineSystem* s : systems_) s->physicsStep(*this, time_.fixedStep());  // simulate, callbacks
+        time_.inPhysicsStep_ = false;
+    }
+
+    scene_->runStarts();  // what the physics callbacks activated
+    scene_->runFrameCalls();
+    routines_.resumeDue();
+    for (EngineSystem* s : systems_) s->afterRoutines(*this);  // navigation, then animation
+    scene_->runAfterFrameCalls();
+
+    scene_->runTimedDestroys(time_.now());
+    scene_->freePending();
+    if (requestedScene_ >= 0) performLoad(requestedScene_);
+    inFrame_ = false;
+
+    for (EngineSystem* s : systems_) s->present(*this);  // draw and mix
+}
+
+}  // namespace precinct

@@ -1,0 +1,104 @@
+#pragma once
+// The engine: one game loop on one thread. `frame` runs one frame in the order listed in
+// docs/architecture.md; everything else here is the services components reach through it.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/random.h"
+#include "platform/engine_system.h"
+#include "platform/event_log.h"
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/time.h"
+
+namespace precinct {
+
+class KeyValueStore;
+
+struct EngineSettings {
+    std::uint64_t seed = 1;               // with the scene-load number, seeds each scene's random values
+    std::filesystem::path dataFolder;     // where saved progress lives; empty keeps it in memory
+    float fixedStep = 0.02f;              // base physics step, restored at every scene load
+};
+
+// Builds a scene's objects. Runs inside an open build, so components see their fields before onCreate.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    RoutineScheduler& routines() { return routines_; }
+    EventLog& events() { return events_; }
+    KeyValueStore& store() { return *store_; }
+    // The current scene's random values; reseeded from the run seed at every scene load.
+    Random& random() { return random_; }
+    WebLinks& links() { return links_; }
+    AppControl& app() { return app_; }
+    AdRequests& ads() { return ads_; }
+
+    // Master volume of everything heard, 0..1; survives scene loads; changes are recorded.
+    float listenerVolume() const { return listenerVolume_; }
+    void setListenerVolume(float volume);
+
+    // Scenes are numbered in the order they are registered (the menu first, then the play scene).
+    int registerScene(std::string name, SceneBuilder build);
+    int sceneCount() const { return static_cast<int>(scenes_.size()); }
+    int sceneIndex(std::string_view name) const;  // -1 when unknown
+    std::string_view sceneName(int index) const;
+    // Asks for a load at the end of the current frame (at once when called between frames is not
+    // wanted: use loadSceneNow). The handler that asks finishes first. False for an unknown scene.
+    bool loadScene(int index);
+    bool loadScene(std::string_view name);
+    // Loads immediately; only between frames (start-up, tests).
+    void loadSceneNow(int index);
+    bool sceneLoadPending() const { return requestedScene_ >= 0; }
+    std::uint64_t sceneLoadCount() const { return loadCount_; }
+
+    void addSystem(EngineSystem& system);
+    void removeSystem(EngineSystem& system);
+
+    // Runs one frame of `realSeconds` of real time (cut to Time::kMaxFrameTime).
+    void frame(float realSeconds);
+    bool inFrame() const { return inFrame_; }
+
+private:
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder build;
+    };
+    void performLoad(int index);
+
+    Time time_;
+    EventLog events_{time_};
+    RoutineScheduler routines_{time_};
+    std::unique_ptr<KeyValueStore> store_;
+    Random random_;
+    WebLinks links_{events_};
+    AppControl app_{events_};
+    AdRequests ads_{events_};
+    std::vector<SceneEntry> scenes_;
+    std::vector<EngineSystem*> systems_;
+    std::unique_ptr<Scene> scene_;
+    std::uint64_t seed_;
+    std::uint64_t loadCount_ = 0;
+    float listenerVolume_ = 1;
+    int requestedScene_ = -1;
+    bool inFrame_ = false;
+    LogSink previousLogSink_;
+};
+
+}  // namespace precinct

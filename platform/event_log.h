@@ -1,0 +1,49 @@
+#pragma once
+// What the game did that a tester or a bug report wants to see: scene loads, saved-value writes,
+// ad requests, sounds, web links, quits, time-scale and listener-volume changes and log lines.
+// Kept in memory for the console's counts and optionally written as one JSON object per line.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace precinct {
+
+class Time;
+
+struct Event {
+    std::uint64_t frame = 0;
+    double time = 0;  // game time ("now") when it happened
+    std::string kind;
+    std::string name;
+    std::string detail;
+};
+
+class EventLog {
+public:
+    explicit EventLog(const Time& time) : time_(time) {}
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+    ~EventLog();
+
+    void record(std::string_view kind, std::string_view name, std::string_view detail = {});
+    // Events of that kind (and name, when given) recorded so far.
+    std::size_t count(std::string_view kind, std::string_view name = {}) const;
+    const std::vector<Event>& events() const { return events_; }
+
+    // Starts writing every later event to the file; false (and a log line) when it can't be opened.
+    bool writeTo(const std::filesystem::path& file);
+
+private:
+    const Time& time_;
+    std::vector<Event> events_;
+    std::FILE* file_ = nullptr;
+    bool recording_ = false;  // a log line written while recording must not recurse
+};
+
+// JSON string escaping for the event file and the console.
+void appendJsonString(std::string& out, std::string_view text);
+
+}  // namespace precinct
