@@ -114,6 +114,7 @@ void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system);
 void Engine::frame(float realSeconds) {
     inFrame_ = true;
     time_.beginFrame(realSeconds);
+    controls_.beginFrame(time_.unscaledFrameTime());
     for (EngineSystem* s : systems_) s->frameBegin(*this);  // input
 
     scene_->runStarts();  // what was activated since the last frame starts before its first step
@@ -137,6 +138,7 @@ void Engine::frame(float realSeconds) {
     if (requestedScene_ >= 0) performLoad(requestedScene_);
     inFrame_ = false;
 
+    audio_.advance(time_.unscaledFrameTime(), time_.timeScale());
     for (EngineSystem* s : systems_) s->present(*this);  // draw and mix
 }
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "common/random.h"
+#include "platform/audio/audio_engine.h"
 #include "platform/engine_system.h"
 #include "platform/event_log.h"
+#include "platform/input/touch_controls.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -49,6 +51,9 @@ public:
     WebLinks& links() { return links_; }
     AppControl& app() { return app_; }
     AdRequests& ads() { return ads_; }
+    // The named input controls the game reads (fed by whatever input source is attached).
+    TouchControls& controls() { return controls_; }
+    AudioEngine& audio() { return audio_; }
 
     // Master volume of everything heard, 0..1; survives scene loads; changes are recorded.
     float listenerVolume() const { return listenerVolume_; }
@@ -90,6 +95,8 @@ private:
     WebLinks links_{events_};
     AppControl app_{events_};
     AdRequests ads_{events_};
+    TouchControls controls_;
+    AudioEngine audio_{events_};
     std::vector<SceneEntry> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> scene_;
