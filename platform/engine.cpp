@@ -19,6 +19,7 @@ Engine::Engine(EngineSettings settings)
         std::snprintf(value, sizeof value, "%g", scale);
         events_.record("timescale", value);
     };
+    store_->onWrite = [this](std::string_view key, int value) { events_.record("pref", key, std::to_string(value)); };
     // Log lines become events too; they still reach the previous sink (stderr by default).
     previousLogSink_ = setLogSink([this](LogLevel level, std::string_view message) {
         events_.record("log", message);
