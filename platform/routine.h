@@ -84,7 +84,8 @@ inline RoutineWait waitSeconds(double seconds) { return {WaitKind::Scaled, secon
 inline RoutineWait waitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds, {}}; }
 // Resumes in the routine pass of the next frame whose time scale is above 0.
 inline RoutineWait nextFrame() { return {WaitKind::Frame, 0, {}}; }
-// Resumes on the first frame after `other` has ended (at once on the next frame if it already has).
+// Resumes once `other` has ended: in the same routine pass when `other` ends earlier in that pass,
+// otherwise in the next frame's pass (the next frame when it had already ended).
 inline RoutineWait waitFor(RoutineHandle other) { return {WaitKind::Routine, 0, other}; }
 
 // Runs the routines of every component. One per engine; the engine resumes due routines once per
