@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/random.h"
+#include "platform/ads/ad_mediation.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/engine_system.h"
 #include "platform/event_log.h"
@@ -51,6 +52,7 @@ public:
     WebLinks& links() { return links_; }
     AppControl& app() { return app_; }
     AdRequests& ads() { return ads_; }
+    AdMediation& adMediation() { return adMediation_; }
     // The named input controls the game reads (fed by whatever input source is attached).
     TouchControls& controls() { return controls_; }
     AudioEngine& audio() { return audio_; }
@@ -95,6 +97,7 @@ private:
     WebLinks links_{events_};
     AppControl app_{events_};
     AdRequests ads_{events_};
+    AdMediation adMediation_{ads_};
     TouchControls controls_;
     AudioEngine audio_{events_};
     std::vector<SceneEntry> scenes_;
