@@ -113,7 +113,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, std::string_view name, R
     s.killed = false;
     s.wait = WaitKind::None;
     s.nameLength = static_cast<std::uint8_t>(std::min(name.size(), kNameCapacity));
-    std::memcpy(s.name, name.data(), s.nameLength);
+    if (s.nameLength > 0) std::memcpy(s.name, name.data(), s.nameLength);
     h.promise().slot = index;
     RoutineHandle handle{index, s.generation};
     order_.push_back(handle);
