@@ -1,13 +1,14 @@
 #include "scenes/game_scenes.h"
 
 #include "platform/engine.h"
+#include "scenes/menu_scene.h"
+#include "scenes/play_scene.h"
 
 namespace precinct {
 
 void registerGameScenes(Engine& engine) {
-    // Both scenes are empty stand-ins until the menu and the missions are built.
-    engine.registerScene(kMenuSceneName, [](Scene& scene) { scene.create("Main Camera"); });
-    engine.registerScene(kPlaySceneName, [](Scene& scene) { scene.create("Main Camera"); });
+    engine.registerScene(kMenuSceneName, buildMenuScene);
+    engine.registerScene(kPlaySceneName, buildPlayScene);
 }
 
 }  // namespace precinct
