@@ -22,7 +22,8 @@ class Follower : public Component {
 public:
     Handle<SceneObject> target;
     void onAfterFrame() override {
-        if (SceneObject* t = target.get()) transform().setPosition(t->transform.position() + glm::vec3(0, 1, 0));
+        if (SceneObject* t = target.get())
+            transform().setPosition(t->transform.position() + glm::vec3(0, 1, 0));
     }
 };
 
@@ -50,10 +51,17 @@ void buildBusyScene(Scene& scene) {
         SceneObject& o = scene.create("Object", parent);
         o.transform.setLocalPosition({float(i % 100), 0, float(i / 100)});
         switch (i % 4) {
-            case 0: o.add<Spinner>(); break;
-            case 1: o.add<Stepper>(); break;
-            case 2: o.add<Follower>().target = previous ? previous->handle() : ObjectHandle{}; break;
-            default: break;  // plain objects with no behaviour
+            case 0:
+                o.add<Spinner>();
+                break;
+            case 1:
+                o.add<Stepper>();
+                break;
+            case 2:
+                o.add<Follower>().target = previous ? previous->handle() : ObjectHandle{};
+                break;
+            default:
+                break;  // plain objects with no behaviour
         }
         if (i % (kObjects / kRoutines) == 0) o.add<Pulser>();
         previous = &o;

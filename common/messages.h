@@ -14,9 +14,12 @@ enum class Message : std::uint8_t {
 
 constexpr std::string_view messageName(Message m) {
     switch (m) {
-        case Message::Die: return "Die";
-        case Message::PickUpItem: return "PickUpItem";
-        case Message::ActivateObject: return "ActivateObject";
+        case Message::Die:
+            return "Die";
+        case Message::PickUpItem:
+            return "PickUpItem";
+        case Message::ActivateObject:
+            return "ActivateObject";
     }
     return "?";
 }

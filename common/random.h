@@ -11,7 +11,7 @@
 namespace precinct {
 
 class Random {
-  public:
+public:
     explicit Random(std::uint64_t seed);
     // Restarts the sequence as if newly made with `seed`.
     void reseed(std::uint64_t seed);
@@ -34,7 +34,7 @@ class Random {
     // finish over both, so neighbouring inputs give unrelated seeds and mix(a, b) != mix(b, a).
     static constexpr std::uint64_t mix(std::uint64_t a, std::uint64_t b) { return splitmix(a ^ splitmix(b)); }
 
-  private:
+private:
     static constexpr std::uint64_t splitmix(std::uint64_t x) {
         x += 0x9E3779B97F4A7C15ULL;
         x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -9,7 +9,8 @@
 namespace precinct {
 
 Engine::Engine(EngineSettings settings)
-    : store_(settings.dataFolder.empty() ? KeyValueStore::inMemory() : KeyValueStore::open(settings.dataFolder)),
+    : store_(settings.dataFolder.empty() ? KeyValueStore::inMemory()
+                                         : KeyValueStore::open(settings.dataFolder)),
       random_(settings.seed),
       scene_(std::make_unique<Scene>(*this)),
       seed_(settings.seed) {
@@ -19,7 +20,9 @@ Engine::Engine(EngineSettings settings)
         std::snprintf(value, sizeof value, "%g", scale);
         events_.record("timescale", value);
     };
-    store_->onWrite = [this](std::string_view key, int value) { events_.record("pref", key, std::to_string(value)); };
+    store_->onWrite = [this](std::string_view key, int value) {
+        events_.record("pref", key, std::to_string(value));
+    };
     // Log lines become events too; they still reach the previous sink (stderr by default).
     previousLogSink_ = setLogSink([this](LogLevel level, std::string_view message) {
         events_.record("log", message);
@@ -57,8 +60,9 @@ int Engine::sceneIndex(std::string_view name) const {
 }
 
 std::string_view Engine::sceneName(int index) const {
-    return index >= 0 && index < sceneCount() ? std::string_view(scenes_[static_cast<std::size_t>(index)].name)
-                                              : std::string_view{};
+    return index >= 0 && index < sceneCount()
+               ? std::string_view(scenes_[static_cast<std::size_t>(index)].name)
+               : std::string_view{};
 }
 
 bool Engine::loadScene(int index) {
@@ -110,7 +114,9 @@ void Engine::addSystem(EngineSystem& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
 }
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    std::erase(systems_, &system);
+}
 
 void Engine::frame(float realSeconds) {
     inFrame_ = true;

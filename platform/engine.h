@@ -26,9 +26,9 @@ namespace precinct {
 class KeyValueStore;
 
 struct EngineSettings {
-    std::uint64_t seed = 1;               // with the scene-load number, seeds each scene's random values
-    std::filesystem::path dataFolder;     // where saved progress lives; empty keeps it in memory
-    float fixedStep = 0.02f;              // base physics step, restored at every scene load
+    std::uint64_t seed = 1;            // with the scene-load number, seeds each scene's random values
+    std::filesystem::path dataFolder;  // where saved progress lives; empty keeps it in memory
+    float fixedStep = 0.02f;           // base physics step, restored at every scene load
 };
 
 // Builds a scene's objects. Runs inside an open build, so components see their fields before onCreate.

@@ -16,11 +16,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -37,7 +47,8 @@ void appendJsonString(std::string& out, std::string_view text) {
 void EventLog::record(std::string_view kind, std::string_view name, std::string_view detail) {
     if (recording_) return;
     recording_ = true;
-    events_.push_back({time_.frameCount(), time_.now(), std::string(kind), std::string(name), std::string(detail)});
+    events_.push_back(
+        {time_.frameCount(), time_.now(), std::string(kind), std::string(name), std::string(detail)});
     if (file_) {
         std::string line = "{\"frame\":" + std::to_string(time_.frameCount());
         char t[32];

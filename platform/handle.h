@@ -58,8 +58,8 @@ public:
     Handle(T* target) : id_(target ? handleIdOf(target) : HandleId{}) {}
     Handle(T& target) : Handle(&target) {}
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Handle(const Handle<U>& other) : id_(other.id()) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Handle(const Handle<U>& other)
+        : id_(other.id()) {}
 
     // The target, or nullptr once it has been freed.
     T* get() const {

@@ -9,9 +9,15 @@ enum class LogLevel { Info, Warning, Error };
 
 // Writes a line to the current sink (stderr by default). Safe to call before an engine exists.
 void logLine(LogLevel level, std::string_view message);
-inline void logInfo(std::string_view m) { logLine(LogLevel::Info, m); }
-inline void logWarning(std::string_view m) { logLine(LogLevel::Warning, m); }
-inline void logError(std::string_view m) { logLine(LogLevel::Error, m); }
+inline void logInfo(std::string_view m) {
+    logLine(LogLevel::Info, m);
+}
+inline void logWarning(std::string_view m) {
+    logLine(LogLevel::Warning, m);
+}
+inline void logError(std::string_view m) {
+    logLine(LogLevel::Error, m);
+}
 
 // The default sink's output, for sinks that add to it rather than replace it.
 void writeLogToStderr(LogLevel level, std::string_view message);

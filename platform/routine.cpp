@@ -58,8 +58,12 @@ void Routine::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-void* Routine::promise_type::operator new(std::size_t size) { return FramePool::instance().take(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t size) { FramePool::instance().give(p, size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return FramePool::instance().take(size);
+}
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+    FramePool::instance().give(p, size);
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -130,9 +134,15 @@ void RoutineScheduler::suspendWith(std::uint32_t index, const RoutineWait& wait)
     s.suspendFrame = time_.frameCount();
     s.other = wait.other;
     switch (wait.kind) {
-        case WaitKind::Scaled: s.wakeAt = time_.now() + wait.seconds; break;
-        case WaitKind::Unscaled: s.wakeAt = time_.unscaledNow() + wait.seconds; break;
-        default: s.wakeAt = 0; break;
+        case WaitKind::Scaled:
+            s.wakeAt = time_.now() + wait.seconds;
+            break;
+        case WaitKind::Unscaled:
+            s.wakeAt = time_.unscaledNow() + wait.seconds;
+            break;
+        default:
+            s.wakeAt = 0;
+            break;
     }
 }
 
@@ -208,11 +218,16 @@ bool RoutineScheduler::runningNamed(const Component& owner, std::string_view nam
 bool RoutineScheduler::due(const Slot& s) const {
     if (s.running || s.suspendFrame >= time_.frameCount()) return false;
     switch (s.wait) {
-        case WaitKind::Scaled: return time_.timeScale() > 0 && time_.now() >= s.wakeAt;
-        case WaitKind::Unscaled: return time_.unscaledNow() >= s.wakeAt;
-        case WaitKind::Frame: return time_.timeScale() > 0;
-        case WaitKind::Routine: return time_.timeScale() > 0 && !running(s.other);
-        case WaitKind::None: return false;
+        case WaitKind::Scaled:
+            return time_.timeScale() > 0 && time_.now() >= s.wakeAt;
+        case WaitKind::Unscaled:
+            return time_.unscaledNow() >= s.wakeAt;
+        case WaitKind::Frame:
+            return time_.timeScale() > 0;
+        case WaitKind::Routine:
+            return time_.timeScale() > 0 && !running(s.other);
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

@@ -35,7 +35,9 @@ public:
     struct promise_type {
         std::uint32_t slot = UINT32_MAX;  // the scheduler's record of this routine, once started
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -79,14 +81,22 @@ struct RoutineWait {
 
 // Game-time wait: resumes on the first frame at least `seconds` of scaled time later (never the same
 // frame). Nothing resumes while the time scale is 0.
-inline RoutineWait waitSeconds(double seconds) { return {WaitKind::Scaled, seconds, {}}; }
+inline RoutineWait waitSeconds(double seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
 // Real-time wait, for what must run while the game is paused.
-inline RoutineWait waitUnscaled(double seconds) { return {WaitKind::Unscaled, seconds, {}}; }
+inline RoutineWait waitUnscaled(double seconds) {
+    return {WaitKind::Unscaled, seconds, {}};
+}
 // Resumes in the routine pass of the next frame whose time scale is above 0.
-inline RoutineWait nextFrame() { return {WaitKind::Frame, 0, {}}; }
+inline RoutineWait nextFrame() {
+    return {WaitKind::Frame, 0, {}};
+}
 // Resumes once `other` has ended: in the same routine pass when `other` ends earlier in that pass,
 // otherwise in the next frame's pass (the next frame when it had already ended).
-inline RoutineWait waitFor(RoutineHandle other) { return {WaitKind::Routine, 0, other}; }
+inline RoutineWait waitFor(RoutineHandle other) {
+    return {WaitKind::Routine, 0, other};
+}
 
 // Runs the routines of every component. One per engine; the engine resumes due routines once per
 // frame, after the frame calls.

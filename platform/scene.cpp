@@ -22,7 +22,8 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     return o;
 }
 
-SceneObject& Scene::instantiate(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+SceneObject& Scene::instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
     beginBuild();
     SceneObject& root = t.build(*this);
     if (parent) root.setParent(parent, false);
@@ -151,16 +152,22 @@ void Scene::runStarts() {
     }
 }
 
-#define PRECINCT_RUN_PASS(hook)                                                     \
-    const std::size_t count = components_.size();                                   \
-    for (std::size_t i = 0; i < count; ++i) {                                       \
-        Component* c = components_[i];                                              \
-        if (c->started_ && c->enabledState_ && !c->pendingDestroy_) c->hook();      \
+#define PRECINCT_RUN_PASS(hook)                                                \
+    const std::size_t count = components_.size();                              \
+    for (std::size_t i = 0; i < count; ++i) {                                  \
+        Component* c = components_[i];                                         \
+        if (c->started_ && c->enabledState_ && !c->pendingDestroy_) c->hook(); \
     }
 
-void Scene::runPhysicsStepCalls() { PRECINCT_RUN_PASS(onPhysicsStep) }
-void Scene::runFrameCalls() { PRECINCT_RUN_PASS(onFrame) }
-void Scene::runAfterFrameCalls() { PRECINCT_RUN_PASS(onAfterFrame) }
+void Scene::runPhysicsStepCalls() {
+    PRECINCT_RUN_PASS(onPhysicsStep)
+}
+void Scene::runFrameCalls() {
+    PRECINCT_RUN_PASS(onFrame)
+}
+void Scene::runAfterFrameCalls() {
+    PRECINCT_RUN_PASS(onAfterFrame)
+}
 
 #undef PRECINCT_RUN_PASS
 
@@ -281,12 +288,17 @@ void Scene::unloadForSceneLoad(std::string name, int index) {
     index_ = index;
 }
 
-void Scene::becameRoot(SceneObject& o) { roots_.push_back(&o); }
-void Scene::leftRoots(SceneObject& o) { std::erase(roots_, &o); }
+void Scene::becameRoot(SceneObject& o) {
+    roots_.push_back(&o);
+}
+void Scene::leftRoots(SceneObject& o) {
+    std::erase(roots_, &o);
+}
 
 SceneObject* Scene::findByName(std::string_view name, bool includeInactive) const {
     for (const auto& o : objects_)
-        if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_) && o->name == name) return o.get();
+        if (!o->pendingDestroy_ && (includeInactive || o->activeInHierarchy_) && o->name == name)
+            return o.get();
     return nullptr;
 }
 

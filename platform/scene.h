@@ -40,7 +40,8 @@ public:
     SceneObject& create(std::string name, SceneObject* parent = nullptr);
     // Builds the template and places its root; onCreate and onEnable of every new component have run
     // when this returns, onStart runs in the next start pass.
-    SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr);
+    SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
+                             SceneObject* parent = nullptr);
 
     // While a build is open, components wait for its end before their onCreate/onEnable, so the builder
     // can set their fields first. Builds nest; the outermost end runs the hooks in creation order.
@@ -99,7 +100,8 @@ private:
     friend class Component;
 
     static bool visible(const Component& c, bool includeInactive) {
-        return !c.pendingDestroy_ && !c.object_->freeing_ && (includeInactive || c.object_->activeInHierarchy_);
+        return !c.pendingDestroy_ && !c.object_->freeing_ &&
+               (includeInactive || c.object_->activeInHierarchy_);
     }
     void attach(SceneObject& object, Component& component);
     void awaken(Component& c);

@@ -6,7 +6,9 @@
 
 namespace precinct {
 
-HandleId handleIdOf(const SceneObject* target) { return target->handleId(); }
+HandleId handleIdOf(const SceneObject* target) {
+    return target->handleId();
+}
 
 SceneObject::SceneObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), handleId_(HandleTable::instance().acquire(this)) {}
@@ -16,7 +18,9 @@ SceneObject::~SceneObject() {
     HandleTable::instance().release(handleId_);
 }
 
-void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::setLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;

@@ -49,7 +49,9 @@ public:
     SceneObject* parent() const { return parent_; }
     SceneObject& root();
     std::span<SceneObject* const> children() const { return children_; }
-    SceneObject* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    SceneObject* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     // Re-parents; with keepWorldPose the world position, rotation and (lossy) scale are kept.
     // A null parent makes this a root. Parenting under one's own descendant is refused.
     void setParent(SceneObject* newParent, bool keepWorldPose = true);

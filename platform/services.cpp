@@ -31,6 +31,8 @@ void AppControl::quit() {
     quitRequested_ = true;
 }
 
-void AdRequests::request(std::string_view operation, std::string_view detail) { events_.record("ad", operation, detail); }
+void AdRequests::request(std::string_view operation, std::string_view detail) {
+    events_.record("ad", operation, detail);
+}
 
 }  // namespace precinct

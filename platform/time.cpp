@@ -11,7 +11,9 @@ void Time::setTimeScale(float scale) {
     if (onTimeScaleChanged_) onTimeScaleChanged_(scale);
 }
 
-void Time::setFixedStep(float seconds) { fixedStep_ = std::max(seconds, 0.0001f); }
+void Time::setFixedStep(float seconds) {
+    fixedStep_ = std::max(seconds, 0.0001f);
+}
 
 void Time::beginFrame(float unscaledDelta) {
     unscaledDelta = std::clamp(unscaledDelta, 0.0f, kMaxFrameTime);
@@ -19,7 +21,8 @@ void Time::beginFrame(float unscaledDelta) {
     unscaledFrameTime_ = unscaledDelta;
     unscaledNow_ += unscaledDelta;
     // The smoothing runs on real time so that it recovers at once when the time scale returns.
-    smoothUnscaled_ = smoothUnscaled_ <= 0 ? unscaledDelta : smoothUnscaled_ + (unscaledDelta - smoothUnscaled_) * 0.2f;
+    smoothUnscaled_ =
+        smoothUnscaled_ <= 0 ? unscaledDelta : smoothUnscaled_ + (unscaledDelta - smoothUnscaled_) * 0.2f;
     frameTime_ = unscaledDelta * timeScale_;
     smoothFrameTime_ = smoothUnscaled_ * timeScale_;
     now_ += frameTime_;

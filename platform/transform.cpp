@@ -22,8 +22,12 @@ void Transform::setLocalScale(glm::vec3 s) {
     localScale_ = s;
     ++writeSerial_;
 }
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { setLocalRotation(eulerToQuat(degrees)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    setLocalRotation(eulerToQuat(degrees));
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -50,12 +54,22 @@ void Transform::setPositionAndRotation(glm::vec3 p, glm::quat q) {
     setPosition(p);
     setRotation(q);
 }
-glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(eulerToQuat(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(eulerToQuat(degrees));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
     glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;
@@ -82,7 +96,9 @@ void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
     setPositionAndRotation(point + q * (pos - point), q * rot);
 }
 
-void Transform::rotateLocal(glm::vec3 eulerDegrees) { setLocalRotation(localRotation_ * eulerToQuat(eulerDegrees)); }
+void Transform::rotateLocal(glm::vec3 eulerDegrees) {
+    setLocalRotation(localRotation_ * eulerToQuat(eulerDegrees));
+}
 
 void Transform::lookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
     setRotation(lookRotation(worldTarget - position(), worldUp));

@@ -4,6 +4,8 @@
 
 namespace precinct {
 
-void buildMenuScene(Scene& scene) { scene.create("Main Camera"); }
+void buildMenuScene(Scene& scene) {
+    scene.create("Main Camera");
+}
 
 }  // namespace precinct

@@ -4,6 +4,8 @@
 
 namespace precinct {
 
-void buildPlayScene(Scene& scene) { scene.create("Main Camera"); }
+void buildPlayScene(Scene& scene) {
+    scene.create("Main Camera");
+}
 
 }  // namespace precinct

@@ -1,5 +1,6 @@
 #pragma once
-// The play scene (scene 1, "Game_Play"): the city with the twenty missions' districts, the player and the HUD.
+// The play scene (scene 1, "Game_Play"): the city with the twenty missions' districts, the player and the
+// HUD.
 namespace precinct {
 
 class Scene;

@@ -12,7 +12,11 @@ void AdMediation::initialise(bool userConsent) {
 void AdMediation::showInterstitial(int sceneIndex) {
     requests_.request("service.showInterstitial", std::to_string(sceneIndex));
 }
-void AdMediation::showBanner(int sceneIndex) { requests_.request("service.showBanner", std::to_string(sceneIndex)); }
-void AdMediation::hideBanner() { requests_.request("service.hideBanner"); }
+void AdMediation::showBanner(int sceneIndex) {
+    requests_.request("service.showBanner", std::to_string(sceneIndex));
+}
+void AdMediation::hideBanner() {
+    requests_.request("service.hideBanner");
+}
 
 }  // namespace precinct

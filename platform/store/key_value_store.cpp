@@ -214,7 +214,7 @@ std::optional<fs::path> moveAside(const fs::path& file) {
 
 // One open connection to the progress file with the statements a write needs, prepared once.
 class KeyValueStore::Database {
-  public:
+public:
     // Opens `file` for writing, turning a new or empty file into a progress database, and on success
     // replaces `rows` with what the file holds. On failure nothing stays open, `rows` is untouched and
     // `why` says what went wrong.
@@ -321,7 +321,7 @@ class KeyValueStore::Database {
 
     const char* error() const { return sqlite3_errmsg(db_.get()); }
 
-  private:
+private:
     Database() = default;
 
     // Declared first so that the statements are finalized before the connection closes.

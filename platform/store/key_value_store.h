@@ -11,7 +11,7 @@
 namespace precinct {
 
 class KeyValueStore {
-  public:
+public:
     // Opens (or creates) the store kept in `folder / "progress.sqlite"`, creating the folder if needed.
     // Never fails: a damaged file is moved aside to "progress.sqlite.corrupt-<N>" and a fresh store starts;
     // a folder or file that cannot be written gives a store that keeps its values in memory for this run
@@ -50,7 +50,7 @@ class KeyValueStore {
     // opened for writing, and while a failed write waits for its retry.
     bool persistent() const;
 
-  private:
+private:
     class Database;
     struct Entry {
         int value = 0;

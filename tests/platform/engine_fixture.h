@@ -27,7 +27,8 @@ protected:
 // Writes every lifecycle call it gets into a shared journal as "name:hook".
 class Recorder : public Component {
 public:
-    Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    Recorder(std::vector<std::string>& journal, std::string name)
+        : journal_(journal), name_(std::move(name)) {}
     void onCreate() override { note("create"); }
     void onEnable() override { note("enable"); }
     void onStart() override { note("start"); }

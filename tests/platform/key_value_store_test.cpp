@@ -57,7 +57,7 @@ bool runningAsRoot() {
 // Each test gets its own scratch folder (removed afterwards) and sees the warnings logged meanwhile. The
 // store's folder is one level below the scratch folder so that open() has to create it.
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "precinct-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnusablePlaceTest, ::testing::ValuesIn(kUnusable
 // Makes writes that would grow any file past its current size fail, as on a full disk; root is bound by
 // it too. SIGXFSZ is ignored so that the write returns an error instead of killing the process.
 class FileSizeLimit {
-  public:
+public:
     explicit FileSizeLimit(std::uintmax_t bytes) {
         getrlimit(RLIMIT_FSIZE, &previous_);
         rlimit limited = previous_;
@@ -353,7 +353,7 @@ class FileSizeLimit {
         signal(SIGXFSZ, previousHandler_);
     }
 
-  private:
+private:
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
 };
@@ -452,7 +452,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesTheProcessBeingKilledRightAfterIt) {
 
 // Sets (or unsets, for nullopt) an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
         if (const char* old = std::getenv(name)) previous_ = old;
         value ? setenv(name, value->c_str(), 1) : unsetenv(name);
@@ -461,7 +461,7 @@ class ScopedEnv {
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() { previous_ ? setenv(name_, previous_->c_str(), 1) : unsetenv(name_); }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> previous_;
 };

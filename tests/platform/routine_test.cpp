@@ -79,8 +79,8 @@ TEST_F(RoutineTest, NamedStartReplacesTheRunningOneButAnonymousStartsRunSideBySi
     host.startRoutine(host.timed("y", 1));
     EXPECT_EQ(host.runningRoutineCount(), 3);
     frames(61);
-    EXPECT_THAT(host.steps, ElementsAre("first:begin", "second:begin", "x:begin", "y:begin", "second:end", "x:end",
-                                        "y:end"));
+    EXPECT_THAT(host.steps, ElementsAre("first:begin", "second:begin", "x:begin", "y:begin", "second:end",
+                                        "x:end", "y:end"));
 }
 
 TEST_F(RoutineTest, StopByNameStopsOnlyThatName) {
@@ -143,7 +143,8 @@ TEST_F(RoutineTest, WaitForResumesOnceTheOtherRoutineHasEnded) {
     host.startRoutine(host.waiter(inner));
     frames(5, 1.0f / 60);
     EXPECT_THAT(host.steps, ElementsAre("inner:begin"));
-    frames(1, 1.0f / 60);  // 0.1 s: inner ends, and the waiter, later in start order, follows in the same pass
+    frames(1,
+           1.0f / 60);  // 0.1 s: inner ends, and the waiter, later in start order, follows in the same pass
     EXPECT_THAT(host.steps, ElementsAre("inner:begin", "inner:end", "waiter:end"));
 }
 

@@ -37,10 +37,8 @@ struct StepCase {
 
 // Steps come from scaled time: at half speed with a halved step the real-time step rate is unchanged.
 const StepCase kStepCases[] = {
-    {"Normal", 1.0f, 0.02f, 60, 1.0f / 60, 50},
-    {"HalfSpeed", 0.5f, 0.02f, 60, 1.0f / 60, 25},
-    {"BulletTime", 0.5f, 0.01f, 60, 1.0f / 60, 50},
-    {"Paused", 0.0f, 0.02f, 60, 1.0f / 60, 0},
+    {"Normal", 1.0f, 0.02f, 60, 1.0f / 60, 50},        {"HalfSpeed", 0.5f, 0.02f, 60, 1.0f / 60, 25},
+    {"BulletTime", 0.5f, 0.01f, 60, 1.0f / 60, 50},    {"Paused", 0.0f, 0.02f, 60, 1.0f / 60, 0},
     {"LongFramesAreCut", 1.0f, 0.02f, 4, 1.0f, 4 * 8},  // 0.25 s per frame would be 12 steps: cap 8
 };
 
