@@ -137,7 +137,8 @@ void Engine::frame(float realSeconds) {
     scene_->runStarts();  // what the physics callbacks activated
     scene_->runFrameCalls();
     routines_.resumeDue();
-    for (EngineSystem* s : systems_) s->afterRoutines(*this);  // navigation, then animation
+    for (EngineSystem* s : systems_) s->afterRoutines(*this);  // navigation agents move their objects
+    animation_.afterRoutines(*this);
     scene_->runAfterFrameCalls();
 
     scene_->runTimedDestroys(time_.now());

@@ -11,6 +11,7 @@
 
 #include "common/random.h"
 #include "platform/ads/ad_mediation.h"
+#include "platform/animation/animation_system.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/engine_system.h"
 #include "platform/event_log.h"
@@ -100,6 +101,7 @@ private:
     AdMediation adMediation_{ads_};
     TouchControls controls_;
     AudioEngine audio_{events_};
+    AnimationSystem animation_;
     std::vector<SceneEntry> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> scene_;

@@ -10,7 +10,10 @@ Scene::Scene(Engine& engine) : engine_(&engine) {}
 
 Scene::~Scene() {
     // Free everything, survivors included, running the usual disable and destroy hooks.
-    for (SceneObject* r : roots_) markDestroyed(*r);
+    for (SceneObject* r : roots_) {
+        markDestroyed(*r);
+        pendingObjects_.push_back(r->handle());
+    }
     freePending();
 }
 
