@@ -1,0 +1,1 @@
+#include "npc/npc_registry.h"

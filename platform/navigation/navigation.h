@@ -1,0 +1,115 @@
+#pragma once
+// The navigation service: builds the scene's navigation mesh with Recast and moves every NavAgent on
+// it with one DetourCrowd crowd, once per frame after the routines (the engine's afterRoutines hook).
+//
+// A scene that has agents asks for its mesh: its builder, or the component that switches on a map
+// section, calls requestRebuild() (geometry from `geometrySource`) or build() with geometry of its own.
+// Agents enabled before a mesh exists wait off the mesh and are placed when one is built. Unloading a
+// scene drops the mesh and puts `settings` and the origin offset back to their defaults.
+//
+// The crowd moves agents by the scaled frame time, so nothing moves while the time scale is 0.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "common/layers.h"
+#include "platform/engine_system.h"
+#include "platform/navigation/nav_build_settings.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_path_status.h"
+
+namespace precinct {
+
+class Engine;
+class NavAgent;
+class Scene;
+
+struct NavStats {
+    int tiles = 0;     // of the current mesh
+    int polygons = 0;  // of the current mesh
+    int agents = 0;    // enabled agents the service tracks
+    int agentsOnMesh = 0;
+    std::uint64_t agentsRefused = 0;  // enables turned away because the agent table was full
+    std::uint64_t builds = 0;
+};
+
+class Navigation final : public EngineSystem {
+public:
+    static constexpr int kDefaultMaxAgents = 256;
+    // Half extents (x, y, z) of the box searched round a point for the mesh: when an agent is enabled,
+    // warped or moved by a transform write (placement) and round a destination. Farther is off the mesh.
+    static constexpr glm::vec3 kPlacementReach{1.0f, 2.0f, 1.0f};
+    static constexpr glm::vec3 kDestinationReach{2.0f, 4.0f, 2.0f};
+    // Agents are kept apart as at most this wide; a larger radius is treated as this one.
+    static constexpr float kMaxAgentRadius = 2.0f;
+
+    // Attaches itself to the engine (as a system, and for Navigation::of) until destroyed. At most
+    // `maxAgents` agents are tracked at once; further enables stay off the mesh and are counted.
+    explicit Navigation(Engine& engine, int maxAgents = kDefaultMaxAgents);
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    // The service attached to `engine`, or null.
+    static Navigation* of(const Engine& engine);
+
+    // Read by every build; reset to defaults when a scene unloads, so each scene sets its own.
+    NavBuildSettings settings;
+    // Fills the geometry a requested rebuild uses, from the live scene, keeping what lies on the given
+    // walkable layers. Stays across scene loads. By default the static colliders of the engine's
+    // physics world (gatherSceneStaticColliders).
+    std::function<void(Scene&, LayerMask, NavGeometry&)> geometrySource;
+
+    // Replaces the mesh with one built from `geometry` (world space), then places every enabled agent
+    // again at its object's position, keeping its destination. With no walkable surface in the result
+    // it logs one line naming the scene, leaves no mesh (every agent reads off the mesh) and returns false.
+    bool build(const NavGeometry& geometry);
+    // Rebuilds from `geometrySource` at the start of the next navigation update (a map section was
+    // switched on). Several requests in one frame make one build.
+    void requestRebuild() { rebuildRequested_ = true; }
+    bool rebuildPending() const { return rebuildRequested_; }
+    bool hasMesh() const;
+
+    // world = mesh + offset. A world recentre that moves every object by `delta` calls shiftOrigin(delta)
+    // in the same frame; agents then keep their places on the mesh and their destinations.
+    glm::vec3 originOffset() const;
+    void shiftOrigin(glm::vec3 delta);
+
+    // The mesh point nearest `world` within `reach`, in world space; empty off the mesh or without one.
+    std::optional<glm::vec3> nearestPoint(glm::vec3 world, glm::vec3 reach = kPlacementReach) const;
+
+    NavStats stats() const;
+    int maxAgents() const;
+
+    void afterRoutines(Engine& engine) override;
+    void sceneUnloading(Engine& engine) override;
+
+private:
+    friend class NavAgent;
+    struct Impl;
+
+    // The agent table, used by NavAgent. `slot` is what enlist returned; calls with a slot that is not
+    // the agent's own do nothing and answer as if the agent were off the mesh.
+    int enlist(NavAgent& agent);
+    void release(int slot, const NavAgent& agent);
+    bool isOnMesh(int slot, const NavAgent& agent) const;
+    bool setDestination(int slot, const NavAgent& agent, glm::vec3 world);
+    void resetPath(int slot, const NavAgent& agent);
+    bool warp(int slot, NavAgent& agent, glm::vec3 world);
+    NavPathStatus pathStatus(int slot, const NavAgent& agent) const;
+    float remainingDistance(int slot, const NavAgent& agent) const;
+    std::optional<glm::vec3> destination(int slot, const NavAgent& agent) const;
+    glm::vec3 velocity(int slot, const NavAgent& agent) const;
+
+    void rebuildFromSource();
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    NavStats counts_;  // the counters; agent numbers are counted when asked
+    bool rebuildRequested_ = false;
+};
+
+}  // namespace precinct

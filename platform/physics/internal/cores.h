@@ -1,0 +1,121 @@
+#pragma once
+// The physics state behind each component: Bullet objects and what the world remembers about them.
+// Built when a component first joins a world and kept until the component is freed, so pooled objects
+// that are switched off and on again reuse them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/handle.h"
+#include "platform/physics/internal/bullet.h"
+#include "platform/physics/triangle_mesh.h"
+
+namespace precinct {
+class Collider;
+class Joint;
+class RigidBody;
+}  // namespace precinct
+
+namespace precinct::physics_detail {
+
+class WorldImpl;
+struct BodyCore;
+struct ColliderCore;
+
+// What a Bullet collision object's user pointer names: one collider's own object, or a body whose
+// shape is made of `BodyCore::children`.
+struct Carrier {
+    ColliderCore* collider = nullptr;
+    BodyCore* body = nullptr;
+};
+
+inline Carrier* carrierOf(const btCollisionObject* o) {
+    return static_cast<Carrier*>(o->getUserPointer());
+}
+
+struct ColliderCore {
+    enum class Placement {
+        Out,     // not simulated: not in a world, or no valid shape
+        Static,  // its own static object
+        Rider,   // a trigger with its own object moving with `body`
+        Child,   // part of `body`'s shape
+    };
+
+    explicit ColliderCore(Collider& c) : owner(&c) { carrier.collider = this; }
+
+    Collider* owner;
+    WorldImpl* world = nullptr;  // the world it is registered with, or null
+    int registryIndex = -1;      // position in the world's collider list
+    Placement placement = Placement::Out;
+    BodyCore* body = nullptr;          // for Rider and Child
+    int slot = -1;                     // index in body->children (Child) or body->riders (Rider)
+    bool trigger = false;              // the trigger flag the placement was made with
+    int ignoreCount = 0;               // collider-pair ignores naming this collider
+    WorldImpl* ignoreWorld = nullptr;  // the world holding those ignores
+
+    std::unique_ptr<btCollisionShape> shape;  // user pointer: this core
+    std::unique_ptr<btBvhTriangleMeshShape> meshTree;
+    std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
+    std::shared_ptr<const TriangleMesh> builtMesh;  // keeps the arrays' data alive
+    bool builtConvex = false;
+    std::vector<float> terrainHeights;  // Bullet reads the heights from here
+    std::uint64_t terrainVersion = 0;
+    std::unique_ptr<btCollisionObject> object;  // own object for Static and Rider; user pointer: carrier
+    Carrier carrier;
+
+    // The collider's object as last read: world pose and scale, and its parent (to notice re-parenting).
+    glm::vec3 objPos{0.0f};
+    glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 objScale{1.0f};
+    HandleId parentId;
+    btTransform local = btTransform::getIdentity();   // shape frame in its object's frame, scale applied
+    btTransform inBody = btTransform::getIdentity();  // shape frame in the body object's frame
+    bool reportedInvalid = false;
+    bool reportedBadTransform = false;
+    bool removing = false;          // inside its own removal, which may deliver exits
+    bool readd = false;             // enabled again by one of those exits
+    std::uint64_t movedInSync = 0;  // the sync that last moved this static collider
+};
+
+struct BodyCore {
+    explicit BodyCore(RigidBody& b) : owner(&b) { carrier.body = this; }
+
+    RigidBody* owner;
+    WorldImpl* world = nullptr;
+    int registryIndex = -1;
+    bool inWorld = false;
+    std::unique_ptr<btRigidBody> body;  // user pointer: carrier
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderCore*> children;  // solid colliders, in the compound's child order
+    std::vector<ColliderCore*> riders;    // triggers moving with the body
+    Carrier carrier;
+    btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
+    glm::vec3 objPos{0.0f};
+    glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 objScale{1.0f};
+    HandleId parentId;
+    bool nested = false;     // an ancestor carries a body in the world
+    bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
+    bool reportedBadMass = false;
+    bool reportedBadTransform = false;
+    glm::vec3 preStepVelocity{0.0f};
+    bool activeBeforeStep = false;
+
+    bool dynamic() const { return !kinematic; }
+};
+
+struct JointCore {
+    explicit JointCore(Joint& j) : owner(&j) {}
+    Joint* owner;
+    WorldImpl* world = nullptr;
+    int registryIndex = -1;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyCore* a = nullptr;
+    BodyCore* b = nullptr;
+};
+
+}  // namespace precinct::physics_detail

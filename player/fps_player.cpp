@@ -1,0 +1,1 @@
+#include "player/fps_player.h"

@@ -1,0 +1,190 @@
+#include "scenes/play/hud.h"
+
+#include "flow/death_animation.h"
+#include "flow/level_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "scenes/play/ui_parts.h"
+
+namespace precinct {
+namespace {
+
+constexpr int kTouchCanvasOrder = 0;
+constexpr int kHudCanvasOrder = 1;
+constexpr int kPanelCanvasOrder = 2;
+constexpr int kReadoutSize = 32;
+constexpr glm::vec4 kTouchColour{1.0f, 1.0f, 1.0f, 0.25f};
+constexpr glm::vec4 kCrossHairColour{1.0f, 1.0f, 1.0f, 0.9f};
+constexpr glm::vec4 kHitMarkColour{1.0f, 0.2f, 0.2f, 0.9f};
+constexpr glm::vec4 kIconColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kMapColour{0.1f, 0.15f, 0.1f, 0.6f};
+
+constexpr UiPlace kPanelButtons[] = {
+    {{0.5f, 0.5f}, {260, 70}, {0, 40}},
+    {{0.5f, 0.5f}, {260, 70}, {0, -50}},
+    {{0.5f, 0.5f}, {260, 70}, {0, -140}},
+};
+
+using Operation = void (Level_Manager::*)();
+
+// A handler must not keep a pointer into the scene: it reaches the manager through a handle.
+void bind(Button& button, Level_Manager& manager, Operation op) {
+    Handle<Level_Manager> target(&manager);
+    button.addListener([target, op] {
+        if (Level_Manager* m = target.get()) (m->*op)();
+    });
+}
+
+// A HUD icon with its pop-up count on the child "points".
+SceneObject& killIcon(Scene& scene, SceneObject& canvas, std::string name, glm::vec2 offset) {
+    SceneObject& icon = uiElement(scene, canvas, std::move(name), {{0.5f, 0.5f}, {96, 96}, offset});
+    uiImage(icon, kIconColour, false).sprite = "skull";
+    uiText(scene, icon, "points", {{0.5f, 0.0f}, {120, 40}, {0, -20}}, "+1", kReadoutSize);
+    icon.setActive(false);
+    return icon;
+}
+
+// Plays "Kill" when its trigger is set; the clip's event shows the kill icon.
+void buildKillAnimation(Scene& scene, SceneObject& canvas) {
+    SceneObject& object = scene.create("Kill Animation", &canvas);
+    DeathAnimation& relay = object.add<DeathAnimation>();
+    Handle<DeathAnimation> target(&relay);
+    Animator& animator = object.add<Animator>();
+    animator.addState({.name = "Idle", .loop = true});
+    animator.addState({.name = "Kill", .length = 0.5f, .events = {{0.2f, "Skullanimation", [target] {
+                                                                       if (DeathAnimation* d = target.get())
+                                                                           d->Skullanimation();
+                                                                   }}}});
+    animator.addTrigger("Kill");
+    animator.addTransition("Idle", "Kill", {{AnimatorConditionMode::If, "Kill"}});
+    animator.addTransition("Kill", "Idle", {}, 1.0f);
+}
+
+}  // namespace
+
+void buildTouchControls(Scene& scene, Level_Manager& manager) {
+    SceneObject& canvas = uiCanvas(scene, "_touchCanvas", kTouchCanvasOrder);
+    SceneObject& panel = uiStretched(scene, canvas, "Touch_penal");
+    // The touch-input kit reads the fingers itself; these only show where the controls are, so they
+    // take no presses and never hide the HUD's buttons.
+    const struct {
+        const char* name;
+        UiPlace place;
+    } kControls[] = {
+        {"Move Stick", {{0.0f, 0.0f}, {220, 220}, {170, 170}}},
+        {"Fire Button", {{1.0f, 0.0f}, {140, 140}, {-130, 150}}},
+        {"Jump Button", {{1.0f, 0.0f}, {90, 90}, {-290, 90}}},
+        {"Crouch Button", {{1.0f, 0.0f}, {90, 90}, {-290, 210}}},
+        {"Reload Button", {{1.0f, 0.0f}, {90, 90}, {-130, 320}}},
+        {"Zoom Button", {{1.0f, 0.5f}, {90, 90}, {-80, 40}}},
+    };
+    for (const auto& control : kControls)
+        uiImage(uiElement(scene, panel, control.name, control.place), kTouchColour, false);
+    panel.setActive(false);
+    canvas.setActive(false);
+    manager._touchCanvas = canvas;
+    manager.Touch_penal = panel;
+}
+
+void buildHud(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& crossHair = uiElement(scene, canvas, "_crossHair", {{0.5f, 0.5f}, {12, 12}, {}});
+    uiImage(crossHair, kCrossHairColour, false);
+    SceneObject& hitMark = uiElement(scene, canvas, "_hitMark", {{0.5f, 0.5f}, {32, 32}, {}});
+    uiImage(hitMark, kHitMarkColour, false).sprite = "hitmark";
+    SceneObject& grenades = uiElement(scene, canvas, "_grenadeAmmo", {{1.0f, 0.0f}, {120, 50}, {-400, 40}});
+    uiImage(grenades, kIconColour, false).sprite = "grenade";
+    uiText(scene, grenades, "Count", {{1.0f, 0.5f}, {60, 50}, {40, 0}}, "0", kReadoutSize);
+    SceneObject& miniMap = uiElement(scene, canvas, "_miniMap", {{0.0f, 1.0f}, {220, 220}, {130, -130}});
+    uiImage(miniMap, kMapColour, false);
+    Button& pause = uiButton(scene, canvas, "_pauseButton", "PAUSE", {{1.0f, 1.0f}, {130, 60}, {-85, -45}});
+    bind(pause, manager, &Level_Manager::Pause);
+
+    // Shown when the instructions are dismissed.
+    SceneObject& enemyCount = uiElement(scene, canvas, "_enemyCount", {{0.5f, 1.0f}, {160, 50}, {-110, -40}});
+    uiText(scene, enemyCount, "Count", {{0.5f, 0.5f}, {160, 50}, {}}, "", kReadoutSize);
+    Text& timer = uiText(scene, canvas, "Timertext", {{0.5f, 1.0f}, {160, 50}, {110, -40}}, "", kReadoutSize);
+    Button& healthKit =
+        uiButton(scene, canvas, "Health Kit Button", "HEALTH KIT", {{1.0f, 0.0f}, {170, 60}, {-110, 440}});
+    bind(healthKit, manager, &Level_Manager::useHealthKit);
+
+    SceneObject& skull = killIcon(scene, canvas, "skull", {0, 160});
+    SceneObject& headShot = killIcon(scene, canvas, "headShotSkullAnimationImage", {0, 160});
+    buildKillAnimation(scene, canvas);
+
+    for (SceneObject* hidden : {&crossHair, &hitMark, &grenades, &miniMap, &pause.object(), &enemyCount,
+                                &timer.object(), &healthKit.object()})
+        hidden->setActive(false);
+    manager._crossHair = crossHair;
+    manager._hitMark = hitMark;
+    manager._grenadeAmmo = grenades;
+    manager._miniMap = miniMap;
+    manager._pauseButton = pause.object();
+    manager._enemyCount = enemyCount;
+    manager.Timertext = timer;
+    manager.skull = skull;
+    manager.headShotSkullAnimationImage = headShot;
+    manager.instructionfalse = {enemyCount, timer.object(), healthKit.object()};
+}
+
+void buildInstructionPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& panel = uiPanel(scene, canvas, "instructionPanel", "INSTRUCTIONS");
+    uiText(scene, panel, "Body", {{0.5f, 0.55f}, {1000, 200}, {}},
+           "Stop every enemy in the district before the clock runs out.\n"
+           "Move with the left stick, look by dragging on the right, fire with the red button.",
+           28);
+    Button& ok = uiButton(scene, panel, "OK Button", "OK", kPanelButtons[2]);
+    bind(ok, manager, &Level_Manager::instruction_ok);
+    bind(ok, manager, &Level_Manager::hideplayer);
+    manager.instructionPanel = panel;
+}
+
+void buildPausePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& panel = uiPanel(scene, canvas, "pause_Penal", "PAUSED");
+    bind(uiButton(scene, panel, "Resume Button", "RESUME", kPanelButtons[0]), manager,
+         &Level_Manager::Resume);
+    bind(uiButton(scene, panel, "Restart Button", "RESTART", kPanelButtons[1]), manager,
+         &Level_Manager::restart);
+    bind(uiButton(scene, panel, "Home Button", "HOME", kPanelButtons[2]), manager, &Level_Manager::Home);
+    panel.setActive(false);
+    manager.pause_Penal = panel;
+}
+
+void buildFailPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& panel = uiPanel(scene, canvas, "Fail_Penal", "MISSION FAILED");
+    bind(uiButton(scene, panel, "Restart Button", "RESTART", kPanelButtons[1]), manager,
+         &Level_Manager::restart);
+    bind(uiButton(scene, panel, "Home Button", "HOME", kPanelButtons[2]), manager, &Level_Manager::Home);
+    panel.setActive(false);
+    manager.Fail_Penal = panel;
+}
+
+void buildCompletePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& panel = uiPanel(scene, canvas, "Complete_penal", "MISSION COMPLETE");
+    uiText(scene, panel, "Kills Label", {{0.5f, 0.68f}, {300, 40}, {-160, 0}}, "KILLS", kReadoutSize);
+    uiText(scene, panel, "Deathcount", {{0.5f, 0.68f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Head Shots Label", {{0.5f, 0.62f}, {300, 40}, {-160, 0}}, "HEAD SHOTS",
+           kReadoutSize);
+    uiText(scene, panel, "HeadShot", {{0.5f, 0.62f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Total Label", {{0.5f, 0.56f}, {300, 40}, {-160, 0}}, "TOTAL", kReadoutSize);
+    uiText(scene, panel, "grand_totaltext", {{0.5f, 0.56f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    bind(uiButton(scene, panel, "Next Button", "NEXT", kPanelButtons[0]), manager, &Level_Manager::next);
+    bind(uiButton(scene, panel, "Restart Button", "RESTART", kPanelButtons[1]), manager,
+         &Level_Manager::restart);
+    bind(uiButton(scene, panel, "Home Button", "HOME", kPanelButtons[2]), manager, &Level_Manager::Home);
+    panel.setActive(false);
+}
+
+void buildPlayUi(Scene& scene, Level_Manager& manager) {
+    buildTouchControls(scene, manager);
+    SceneObject& hud = uiCanvas(scene, "HUD", kHudCanvasOrder);
+    buildHud(scene, hud, manager);
+    SceneObject& panels = uiCanvas(scene, "Panels", kPanelCanvasOrder);
+    buildInstructionPanel(scene, panels, manager);
+    buildPausePanel(scene, panels, manager);
+    buildFailPanel(scene, panels, manager);
+    buildCompletePanel(scene, panels, manager);
+}
+
+}  // namespace precinct

@@ -1,0 +1,1 @@
+#include "weapons/player_weapons.h"
