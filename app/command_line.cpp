@@ -6,19 +6,26 @@ namespace precinct {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: precinct [--headless] [--data DIR] [--seed N] [--script FILE|-] [--events FILE]\n"
+    "usage: precinct [--headless] [--data DIR] [--seed N] [--script FILE|- | --demo] [--screenshot FILE]\n"
+    "                [--events FILE]\n"
     "       precinct --help\n"
     "\n"
+    "  (no --headless)  play in a window (1280 x 720, F11 for full screen); where there is no display,\n"
+    "                   say so and play the demo on SDL's offscreen video driver\n"
     "  --headless       run with no window and no sound device, at a fixed frame time, as fast as it can\n"
     "  --data DIR       folder of the saved progress (default $XDG_DATA_HOME/precinct or\n"
     "                   ~/.local/share/precinct)\n"
     "  --seed N         random seed, a whole number from 0 (default 1)\n"
     "  --script FILE    run the console commands in FILE; - reads them from standard input\n"
+    "  --demo           play the demo script (menu, shop, mission list, a district), writing a\n"
+    "                   screenshot of each screen to out/screens/\n"
+    "  --screenshot FILE  write the next frame drawn (after the script, if any) to FILE as a PNG and exit\n"
     "  --events FILE    write every event the game records to FILE, one JSON object per line\n"
     "  --help           print this and exit\n"
     "\n"
-    "Without --script the menu scene runs for one second. Exit status: 0 every check passed,\n"
-    "1 a check failed, 2 bad arguments or a script that cannot run. Commands: docs/console.md.\n";
+    "Headless without --script the menu scene runs for one second. Exit status: 0 every check passed,\n"
+    "1 a check failed, 2 bad arguments, a script that cannot run or a screenshot that cannot be written.\n"
+    "Commands: docs/console.md.\n";
 
 std::optional<std::uint64_t> readSeed(std::string_view text) {
     std::uint64_t value = 0;
@@ -30,6 +37,11 @@ std::optional<std::uint64_t> readSeed(std::string_view text) {
 
 std::string_view valueNeeded(std::string_view option) {
     return option == "--data" ? "a folder" : option == "--seed" ? "a number" : "a file name";
+}
+
+bool takesValue(std::string_view option) {
+    return option == "--data" || option == "--seed" || option == "--script" || option == "--events" ||
+           option == "--screenshot";
 }
 
 }  // namespace
@@ -52,7 +64,12 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.headless = true;
             continue;
         }
-        if (arg != "--data" && arg != "--seed" && arg != "--script" && arg != "--events") {
+        if (arg == "--demo") {
+            if (line.demo) line.error = "--demo given twice";
+            line.demo = true;
+            continue;
+        }
+        if (!takesValue(arg)) {
             line.error = arg.starts_with("-") && arg != "-" ? "unknown option " + std::string(arg)
                                                             : "unexpected argument " + std::string(arg);
             continue;
@@ -62,10 +79,11 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             continue;
         }
         const std::string_view value = argv[++i];
-        const bool given = arg == "--data"     ? line.dataFolder.has_value()
-                           : arg == "--seed"   ? seedGiven
-                           : arg == "--script" ? line.script.has_value()
-                                               : line.eventsFile.has_value();
+        const bool given = arg == "--data"         ? line.dataFolder.has_value()
+                           : arg == "--seed"       ? seedGiven
+                           : arg == "--script"     ? line.script.has_value()
+                           : arg == "--screenshot" ? line.screenshot.has_value()
+                                                   : line.eventsFile.has_value();
         if (given) {
             line.error = std::string(arg) + " given twice";
         } else if (arg == "--data") {
@@ -74,6 +92,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.script = std::string(value);
         } else if (arg == "--events") {
             line.eventsFile = std::filesystem::path(value);
+        } else if (arg == "--screenshot") {
+            line.screenshot = std::filesystem::path(value);
         } else if (const auto seed = readSeed(value)) {
             line.seed = *seed;
             seedGiven = true;
@@ -81,6 +101,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.error = "--seed needs a whole number from 0, got " + std::string(value);
         }
     }
+    if (line.error.empty() && line.demo && line.script)
+        line.error = "--demo plays its own script: give --demo or --script, not both";
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The precinct command line:
-//   precinct [--headless] [--data DIR] [--seed N] [--script FILE|-] [--events FILE] [--help]
+//   precinct [--headless] [--data DIR] [--seed N] [--script FILE|- | --demo] [--screenshot FILE]
+//            [--events FILE] [--help]
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,7 +15,9 @@ struct CommandLine {
     bool headless = false;
     std::optional<std::filesystem::path> dataFolder;  // none: KeyValueStore::defaultFolder()
     std::uint64_t seed = 1;
-    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<std::string> script;                // "-" reads standard input
+    bool demo = false;                                // play the demo script (never with `script`)
+    std::optional<std::filesystem::path> screenshot;  // the frame after start-up (and the script) goes here
     std::optional<std::filesystem::path> eventsFile;
     std::string error;  // why the arguments are bad; empty when they are fine
 };

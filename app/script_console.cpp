@@ -36,6 +36,7 @@ const ScriptConsole::Command ScriptConsole::kCommands[] = {
     {"expect", 1, std::numeric_limits<std::size_t>::max(), "CONDITION", &ScriptConsole::expect},
     {"until", 2, std::numeric_limits<std::size_t>::max(), "CONDITION TIMEOUT", &ScriptConsole::until},
     {"print", 1, 2, "PATH or pref KEY", &ScriptConsole::print},
+    {"screenshot", 1, 1, "FILE", &ScriptConsole::screenshot},
     {"quit", 0, 0, "", &ScriptConsole::quit},
 };
 
@@ -275,12 +276,26 @@ ScriptConsole::Step ScriptConsole::print(Words args) {
     return Step::Next;
 }
 
+ScriptConsole::Step ScriptConsole::screenshot(Words args) {
+    const std::filesystem::path file(args[0].text);
+    const std::string what = "screenshot " + asScriptWord(args[0].text);
+    std::string why = "nothing draws in this run";
+    const bool written = screenshotTaker_ && screenshotTaker_(file, why);
+    check(written, what, why);
+    if (written) out_ << "wrote " << file.string() << "\n";
+    return Step::Next;
+}
+
 ScriptConsole::Step ScriptConsole::quit(Words) {
     return Step::Stop;
 }
 
 bool ScriptConsole::step() {
-    engine_.frame(frameTime_);
+    if (frameRunner_) {
+        frameRunner_(frameTime_);
+    } else {
+        engine_.frame(frameTime_);
+    }
     return !engine_.app().quitRequested();
 }
 

@@ -3,6 +3,8 @@
 // frames. Checks (expect, click, until) that fail print a line and the script goes on; a line that
 // cannot be run (an unknown command, a wrong word count, a bad number, an unterminated quote) stops
 // the script at once. The commands and their output are described in docs/console.md.
+#include <filesystem>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -29,6 +31,15 @@ public:
     ScriptConsole(const ScriptConsole&) = delete;
     ScriptConsole& operator=(const ScriptConsole&) = delete;
     ~ScriptConsole();
+
+    // Runs one frame of the given length. By default the engine's frame alone; a windowed run also
+    // pumps the window's events and shows the frame.
+    using FrameRunner = std::function<void(float frameTime)>;
+    void setFrameRunner(FrameRunner runner) { frameRunner_ = std::move(runner); }
+    // Draws the game as it stands and writes the picture as a PNG; false with the reason. Without one,
+    // `screenshot` fails, saying that this run draws nothing.
+    using ScreenshotTaker = std::function<bool(const std::filesystem::path& file, std::string& error)>;
+    void setScreenshotTaker(ScreenshotTaker taker) { screenshotTaker_ = std::move(taker); }
 
     // Runs the script to its end, a `quit` or a quit asked by the game, then prints "N passed, M failed".
     // Returns kExitPassed, kExitFailed, or kExitError (without the summary) when a line cannot run.
@@ -72,6 +83,7 @@ private:
     Step expect(Words args);
     Step until(Words args);
     Step print(Words args);
+    Step screenshot(Words args);
     Step quit(Words args);
 
     // One frame at the current frame time; false once the game has asked to quit.
@@ -86,6 +98,8 @@ private:
 
     Engine& engine_;
     PointerInput pointer_;
+    FrameRunner frameRunner_;
+    ScreenshotTaker screenshotTaker_;
     std::ostream& out_;
     std::ostream& err_;
     std::string fileName_;

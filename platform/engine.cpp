@@ -36,6 +36,7 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
     scene_.reset();
+    while (!owned_.empty()) owned_.pop_back();
     setLogSink(std::move(previousLogSink_));
 }
 

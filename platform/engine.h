@@ -78,12 +78,29 @@ public:
 
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
+    // Keeps a service (physics, navigation, ...) for the engine's life. Owned services are destroyed
+    // after the scene's objects are freed, newest first, so components can still reach them while
+    // they shut down. A service adds itself with addSystem if it has frame hooks.
+    template <class T>
+    T& adopt(std::unique_ptr<T> service) {
+        T& ref = *service;
+        owned_.push_back(std::unique_ptr<Service>(new Owned<T>(std::move(service))));
+        return ref;
+    }
 
     // Runs one frame of `realSeconds` of real time (cut to Time::kMaxFrameTime).
     void frame(float realSeconds);
     bool inFrame() const { return inFrame_; }
 
 private:
+    struct Service {
+        virtual ~Service() = default;
+    };
+    template <class T>
+    struct Owned : Service {
+        explicit Owned(std::unique_ptr<T> p) : held(std::move(p)) {}
+        std::unique_ptr<T> held;
+    };
     struct SceneEntry {
         std::string name;
         SceneBuilder build;
@@ -105,6 +122,7 @@ private:
     std::vector<SceneEntry> scenes_;
     std::vector<EngineSystem*> systems_;
     std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Service>> owned_;
     std::uint64_t seed_;
     std::uint64_t loadCount_ = 0;
     float listenerVolume_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the game's scenes with the engine in build order: 0 the menu, 1 the play scene.
+// Gives the engine the game's physics world and navigation service, and registers the game's scenes
+// in build order: 0 the menu, 1 the play scene.
 namespace precinct {
 
 class Engine;

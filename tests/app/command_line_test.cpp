@@ -23,6 +23,8 @@ TEST(CommandLineTest, DefaultsWithNoArguments) {
     EXPECT_EQ(line.dataFolder, std::nullopt);
     EXPECT_EQ(line.seed, 1u);
     EXPECT_EQ(line.script, std::nullopt);
+    EXPECT_FALSE(line.demo);
+    EXPECT_EQ(line.screenshot, std::nullopt);
     EXPECT_EQ(line.eventsFile, std::nullopt);
 }
 
@@ -35,6 +37,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(line.seed, 18446744073709551615u);
     EXPECT_EQ(line.script, "-");
     EXPECT_EQ(line.eventsFile, std::filesystem::path("ev.jsonl"));
+}
+
+TEST(CommandLineTest, ReadsTheDemoAndScreenshotOptions) {
+    const CommandLine line = parse({"--demo", "--screenshot", "out/shot.png"});
+    EXPECT_EQ(line.error, "");
+    EXPECT_TRUE(line.demo);
+    EXPECT_EQ(line.screenshot, std::filesystem::path("out/shot.png"));
 }
 
 TEST(CommandLineTest, HelpIsReadInEitherSpelling) {
@@ -63,6 +72,10 @@ const BadArguments kBadArguments[] = {
     {{"--seed", "1", "--seed", "2"}, "--seed given twice"},
     {{"--script", "a", "--script", "b"}, "--script given twice"},
     {{"--headless", "--headless"}, "--headless given twice"},
+    {{"--demo", "--demo"}, "--demo given twice"},
+    {{"--screenshot"}, "--screenshot needs a file name"},
+    {{"--screenshot", "a.png", "--screenshot", "b.png"}, "--screenshot given twice"},
+    {{"--demo", "--script", "a"}, "--demo plays its own script: give --demo or --script, not both"},
 };
 
 class BadArgumentsTest : public ::testing::TestWithParam<BadArguments> {};

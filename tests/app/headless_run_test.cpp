@@ -100,12 +100,17 @@ TEST_F(HeadlessRunTest, EventsFileHoldsOneJsonObjectPerEvent) {
     ASSERT_EQ(run({"--headless", "--data", data, "--events", events.string(), "--script", "-"},
                   "frames 2\npref Coin 3\nscene Game_Play\n"),
               kExitPassed);
-    EXPECT_EQ(lines(events),
-              (std::vector<std::string>{
-                  R"({"frame":0,"time":0.000000,"kind":"scene","name":"Main_Menu","detail":"0"})",
-                  R"({"frame":2,"time":0.033333,"kind":"pref","name":"Coin","detail":"3"})",
-                  R"({"frame":2,"time":0.033333,"kind":"scene","name":"Game_Play","detail":"1"})",
-              }));
+    // The menu's own events (ad requests, sounds) come in between; these are the script's.
+    std::vector<std::string> ours;
+    for (const std::string& line : lines(events))
+        if (line.find(R"("kind":"scene")") != std::string::npos ||
+            line.find(R"("kind":"pref")") != std::string::npos)
+            ours.push_back(line);
+    EXPECT_EQ(ours, (std::vector<std::string>{
+                        R"({"frame":0,"time":0.000000,"kind":"scene","name":"Main_Menu","detail":"0"})",
+                        R"({"frame":2,"time":0.033333,"kind":"pref","name":"Coin","detail":"3"})",
+                        R"({"frame":2,"time":0.033333,"kind":"scene","name":"Game_Play","detail":"1"})",
+                    }));
 }
 
 TEST_F(HeadlessRunTest, UnwritableEventsFileIsAnError) {
@@ -127,12 +132,6 @@ TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameEvents) {
 TEST_F(HeadlessRunTest, WithoutAScriptTheMenuRunsForAMoment) {
     EXPECT_EQ(run({"--headless", "--data", data}), kExitPassed);
     EXPECT_EQ(out.str(), "ran Main_Menu for 60 frames; give a script with --script (see --help)\n");
-}
-
-TEST_F(HeadlessRunTest, WithoutHeadlessItSaysTheWindowIsMissingAndRunsHeadless) {
-    EXPECT_EQ(run({"--data", data, "--script", "-"}, "expect scene Main_Menu\n"), kExitPassed);
-    EXPECT_EQ(err.str(), "precinct: the windowed game is not built yet; running headless\n");
-    EXPECT_EQ(out.str(), "1 passed, 0 failed\n");
 }
 
 }  // namespace

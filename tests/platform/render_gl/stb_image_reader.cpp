@@ -1,0 +1,4 @@
+// The PNG reader the screenshot tests compare files with.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
