@@ -5,70 +5,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/gl/gl_shader.h"
 #include "platform/render/gl/procedural_textures.h"
 
 namespace precinct {
-namespace {
-
-std::string infoLog(GLuint object, bool isProgram) {
-    GLint length = 0;
-    if (isProgram) {
-        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    } else {
-        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-    }
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    if (isProgram) {
-        glGetProgramInfoLog(object, length, nullptr, log.data());
-    } else {
-        glGetShaderInfoLog(object, length, nullptr, log.data());
-    }
-    return log.c_str();
-}
-
-GLuint compile(GLenum stage, std::string_view source, std::string& error) {
-    const GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    const auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error =
-            (stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + infoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
 bool GlProgram::build(std::string_view vertexSource, std::string_view fragmentSource, std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return false;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (!fs) {
-        glDeleteShader(vs);
-        return false;
-    }
-    id_ = glCreateProgram();
-    glAttachShader(id_, vs);
-    glAttachShader(id_, fs);
-    glLinkProgram(id_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(id_, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        error = "shader link: " + infoLog(id_, true);
-        return false;
-    }
+    id_ = linkShaderProgram(vertexSource, fragmentSource, error);
+    if (!id_) return false;
     viewProjection = glGetUniformLocation(id_, "u_viewProjection");
     view = glGetUniformLocation(id_, "u_view");
     towardsSun = glGetUniformLocation(id_, "u_towardsSun");

@@ -9,6 +9,7 @@
 
 #include "platform/input/touch_controls.h"
 #include "platform/log.h"
+#include "platform/render/gl/gl_shader.h"
 #include "platform/render/ui_gl/font_atlas.h"
 #include "platform/render/ui_gl/procedural_sprites.h"
 #include "platform/render/ui_gl/sprite_atlas.h"
@@ -58,22 +59,6 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, log.data());
-    logError("UI shader does not compile: " + log);
-    glDeleteShader(shader);
-    return 0;
-}
-
 GLuint texture(GLint internalFormat, GLenum format, int size, const std::uint8_t* pixels) {
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -117,23 +102,10 @@ bool UiRenderer::Gl::create() {
     if (!fonts.load()) return false;
     sprites.build(proceduralSprites());
 
-    const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        return false;
-    }
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        logError("UI shader does not link");
+    std::string error;
+    program = linkShaderProgram(kVertexShader, kFragmentShader, error);
+    if (!program) {
+        logError("UI shader: " + error);
         return false;
     }
     glUseProgram(program);
