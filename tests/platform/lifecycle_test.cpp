@@ -12,10 +12,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class LifecycleTest : public EngineTest {
-protected:
+// The journal outlives the engine (bases are destroyed in reverse order), so the disable and destroy
+// hooks that run when the engine shuts down still have somewhere to write.
+struct Journal {
     std::vector<std::string> journal;
 };
+
+class LifecycleTest : public Journal, public EngineTest {};
 
 TEST_F(LifecycleTest, BuildRunsCreateAndEnableAtItsEndAndStartBeforeTheFirstFrame) {
     scene().beginBuild();
@@ -97,10 +100,9 @@ const ActivationCase kActivationCases[] = {
      {"o:start"}},
 };
 
-class ActivationTest : public EngineTest, public ::testing::WithParamInterface<ActivationCase> {
-protected:
-    std::vector<std::string> journal;
-};
+class ActivationTest : public Journal,
+                       public EngineTest,
+                       public ::testing::WithParamInterface<ActivationCase> {};
 
 TEST_P(ActivationTest, RunsTheExpectedHooks) {
     const ActivationCase& c = GetParam();
