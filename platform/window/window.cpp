@@ -18,10 +18,12 @@ struct Window::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
+    bool controllersStarted = false;
 
     ~Native() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+        if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -49,6 +51,8 @@ bool startVideo(Window::Native& native, bool offscreen) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     native.videoStarted = true;
+    // Gamepads matter only to a player at a real window; without them the game still plays.
+    if (!offscreen) native.controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
 }
 
