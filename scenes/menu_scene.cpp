@@ -135,9 +135,9 @@ void buildMainMenu(Scene& scene, SceneObject& canvas, MainMenuController& menu) 
            both(click(), call(menu, &MainMenuController::More)));
     button(scene, mainMenu, "ExitButton", {0.0f, -210.0f}, kWideButton, "EXIT",
            both(click(), call(menu, &MainMenuController::Exit)));
-    button(scene, mainMenu, "VolumeButton", {410.0f, 320.0f}, kSmallButton, "VOLUME",
+    button(scene, mainMenu, "VolumeButton", {380.0f, 320.0f}, kSmallButton, "VOLUME",
            both(click(), call(menu, &MainMenuController::sOUNDpENAL)));
-    Toggle& sound = toggle(scene, mainMenu, "btnSound", {580.0f, 320.0f}, kSmallButton, "SOUND", true,
+    Toggle& sound = toggle(scene, mainMenu, "btnSound", {550.0f, 320.0f}, kSmallButton, "SOUND", true,
                            [target = Handle<MainMenuController>(&menu)](bool on) {
                                if (MainMenuController* m = target.get()) m->ToggleSound(on);
                            });

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,8 +22,8 @@ class HeadlessRunTest : public ::testing::Test {
 protected:
     HeadlessRunTest() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder =
-            std::filesystem::path(::testing::TempDir()) / ("precinct-headless-" + std::string(info->name()));
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("precinct-headless-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         data = (folder / "data").string();

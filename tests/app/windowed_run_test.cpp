@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -63,8 +64,8 @@ protected:
     WindowedRunTest() {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder =
-            std::filesystem::path(::testing::TempDir()) / ("precinct-windowed-" + std::string(info->name()));
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("precinct-windowed-" + std::string(info->name()) + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         data = (folder / "data").string();

@@ -3,6 +3,7 @@
 // city's three environments a district with its own sky and a building where the camera looks. Each
 // check is also shown failing on a deliberately wrong expectation, so a blank or wrong frame cannot
 // pass. The screenshots are written to the test's temporary folder.
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -89,7 +90,8 @@ protected:
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "-" + info->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        folder = std::filesystem::path(::testing::TempDir()) / ("precinct-screens-" + name);
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("precinct-screens-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         EngineSettings engineSettings;
         engineSettings.dataFolder = folder / "data";

@@ -1,5 +1,7 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,8 @@ TEST_F(EngineTest, SavedValueWritesAndLogLinesBecomeEvents) {
 
 TEST(EventFileTest, WritesOneJsonObjectPerLineWithEscapedText) {
     Time time;
-    const auto path = std::filesystem::temp_directory_path() / "precinct-events-test.jsonl";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("precinct-events-test-" + std::to_string(getpid()) + ".jsonl");
     {
         EventLog log(time);
         ASSERT_TRUE(log.writeTo(path));

@@ -1,7 +1,9 @@
+#include <unistd.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <string>
 
 #include <stb/stb_image.h>
 
@@ -331,8 +333,8 @@ TEST_F(RenderTest, AsAnEngineSystemItDrawsEveryFrame) {
 TEST_F(RenderTest, AScreenshotIsThePngOfTheFrameTopRowFirst) {
     load([](Scene& s) { addShape(s, "Ground", {0, -3, 10}, {200, 4, 40}, kGreen); });
     const FrameImage frame = draw();
-    const std::filesystem::path file =
-        std::filesystem::path(::testing::TempDir()) / "precinct-shot" / "frame.png";
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                                       ("precinct-shot-" + std::to_string(getpid())) / "frame.png";
     std::filesystem::remove(file);
     std::string error;
     ASSERT_TRUE(renderer->writeScreenshot(file, error)) << error;
