@@ -147,6 +147,7 @@ void Engine::frame(float realSeconds) {
     if (requestedScene_ >= 0) performLoad(requestedScene_);
     inFrame_ = false;
 
+    for (EngineSystem* s : systems_) s->beforeAudio(*this);  // sounds started late in the frame
     audio_.advance(time_.unscaledFrameTime(), time_.timeScale());
     for (EngineSystem* s : systems_) s->present(*this);  // draw and mix
 }

@@ -51,12 +51,12 @@ public:
     MixerOutput(const MixerOutput&) = delete;
     MixerOutput& operator=(const MixerOutput&) = delete;
 
-    // Game thread. Sounds are sent as soon as the frame has run game code (at the start of the
-    // frame for what was played between frames, after the routines, after a scene load), so that one
-    // shorter than a frame, which the audio engine starts and ends in the same advance, still reaches
-    // the mixer; `present`, after the advance, sends the rest and the clock.
+    // Game thread. Sounds are sent once the frame's game code has run, just before the audio engine
+    // advances (and at the start of a frame for what was played between frames, and after a scene
+    // load), so that one shorter than a frame, which the audio engine starts and ends in the same
+    // advance, still reaches the mixer; `present`, after the advance, sends the rest and the clock.
     void frameBegin(Engine& engine) override { sync(engine, false); }
-    void afterRoutines(Engine& engine) override { sync(engine, false); }
+    void beforeAudio(Engine& engine) override { sync(engine, false); }
     void sceneLoaded(Engine& engine) override { sync(engine, false); }
     void present(Engine& engine) override;
 

@@ -16,6 +16,28 @@ namespace {
 
 constexpr double kRate = MixerOutput::kSampleRate;
 
+// --- Sounds shorter than a frame ----------------------------------------------------------------
+
+// Plays its source once, from the last game pass of a frame: the audio engine starts and ends such a
+// sound within one advance, so the mixer must hear of it before that advance.
+class PlaysAfterFrame : public Component {
+public:
+    Handle<AudioSource> source;
+    bool played = false;
+    void onAfterFrame() override {
+        if (played) return;
+        played = true;
+        if (AudioSource* s = source.get()) s->play();
+    }
+};
+
+TEST_F(MixerOutputTest, ASoundShorterThanAFrameStartedAfterTheFrameCallsIsHeard) {
+    AudioSource& s = speaker(constant(kStepFrames / 4));
+    s.object().add<PlaysAfterFrame>().source = &s;
+    const std::vector<float> heard = left(steps(3));
+    EXPECT_EQ(soundingFrames(heard), kStepFrames / 4);
+}
+
 // --- Scheduled starts ---------------------------------------------------------------------------
 
 class ScheduledStart : public MixerOutputTest, public ::testing::WithParamInterface<std::size_t> {};
