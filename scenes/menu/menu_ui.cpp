@@ -3,26 +3,16 @@
 #include <utility>
 
 #include "platform/scene.h"
-#include "platform/ui/ui_rect.h"
+#include "scenes/ui_parts.h"
 
 namespace precinct::menu_ui {
 
 SceneObject& element(Scene& scene, SceneObject& parent, std::string name, glm::vec2 offset, glm::vec2 size) {
-    SceneObject& o = scene.create(std::move(name), &parent);
-    UiRect& r = o.add<UiRect>();
-    r.anchorMin = r.anchorMax = glm::vec2(0.5f);
-    r.anchoredPosition = offset;
-    r.sizeDelta = size;
-    return o;
+    return uiElement(scene, parent, std::move(name), {glm::vec2(0.5f), size, offset});
 }
 
 SceneObject& stretched(Scene& scene, SceneObject& parent, std::string name) {
-    SceneObject& o = scene.create(std::move(name), &parent);
-    UiRect& r = o.add<UiRect>();
-    r.anchorMin = glm::vec2(0.0f);
-    r.anchorMax = glm::vec2(1.0f);
-    r.sizeDelta = glm::vec2(0.0f);
-    return o;
+    return uiStretched(scene, parent, std::move(name));
 }
 
 SceneObject& panel(Scene& scene, SceneObject& parent, std::string name, glm::vec4 colour) {
@@ -52,11 +42,7 @@ Image& picture(Scene& scene, SceneObject& parent, std::string name, glm::vec2 of
 namespace {
 
 void caption(Scene& scene, SceneObject& control, std::string_view text, glm::vec2 size) {
-    Text& t = stretched(scene, control, "Caption").add<Text>();
-    t.text = text;
-    t.alignment = TextAlignment::MiddleCenter;
-    t.color = kButtonText;
-    t.fontSize = static_cast<int>(size.y * 0.45f);
+    uiCaption(scene, control, std::string(text), static_cast<int>(size.y * 0.45f), kButtonText);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "scenes/play/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 namespace precinct {
 namespace {

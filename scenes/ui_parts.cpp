@@ -1,4 +1,4 @@
-#include "scenes/play/ui_parts.h"
+#include "scenes/ui_parts.h"
 
 #include "platform/scene.h"
 #include "platform/ui/button.h"
@@ -58,17 +58,21 @@ Text& uiText(Scene& scene, SceneObject& parent, std::string name, const UiPlace&
     return t;
 }
 
+Text& uiCaption(Scene& scene, SceneObject& control, std::string text, int fontSize, glm::vec4 colour) {
+    Text& t = uiStretched(scene, control, "Caption").add<Text>();
+    t.text = std::move(text);
+    t.fontSize = fontSize;
+    t.alignment = TextAlignment::MiddleCenter;
+    t.color = colour;
+    return t;
+}
+
 Button& uiButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
                  const UiPlace& place) {
     SceneObject& object = uiElement(scene, parent, std::move(name), place);
     uiImage(object, kButtonColour, true);
     Button& button = object.add<Button>();
-    SceneObject& label = uiStretched(scene, object, "Caption");
-    Text& text = label.add<Text>();
-    text.text = std::move(caption);
-    text.fontSize = kCaptionSize;
-    text.alignment = TextAlignment::MiddleCenter;
-    text.color = kCaptionColour;
+    uiCaption(scene, object, std::move(caption), kCaptionSize, kCaptionColour);
     return button;
 }
 

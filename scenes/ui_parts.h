@@ -1,6 +1,6 @@
 #pragma once
-// UI building blocks of the play scene's HUD and panels, in canvas reference units (1280 x 720,
-// origin at the lower left, y up).
+// UI building blocks of the menu's screens and the play scene's HUD and panels, in canvas reference
+// units (1280 x 720, origin at the lower left, y up).
 #include <string>
 
 #include <glm/glm.hpp>
@@ -30,10 +30,13 @@ SceneObject& uiStretched(Scene& scene, SceneObject& parent, std::string name);
 Image& uiImage(SceneObject& object, glm::vec4 colour, bool takesPresses);
 Text& uiText(Scene& scene, SceneObject& parent, std::string name, const UiPlace& place, std::string text,
              int fontSize, TextAlignment alignment = TextAlignment::MiddleCenter);
-// A button with its caption on a child "Caption", so the console's click finds it by what it says.
+// A caption filling `control`, on a child named "Caption", so the console's click finds the control
+// by what it says.
+Text& uiCaption(Scene& scene, SceneObject& control, std::string text, int fontSize, glm::vec4 colour);
+// A HUD button with its caption.
 Button& uiButton(Scene& scene, SceneObject& parent, std::string name, std::string caption,
                  const UiPlace& place);
-// A full-screen panel whose backdrop takes every press that misses its buttons.
+// A full-screen HUD panel whose backdrop takes every press that misses its buttons.
 SceneObject& uiPanel(Scene& scene, SceneObject& parent, std::string name, std::string title);
 
 }  // namespace precinct
