@@ -61,7 +61,7 @@ void GunSelection::openShop() {
 void GunSelection::showBalance() {
     _coinsCash = engine().store().getInt(progress::kCoin);
     if (Text* t = _coins.get()) {
-        t->text = " ";
+        t->text.assign(1, ' ');
         appendInt(t->text, _coinsCash);
     }
 }
