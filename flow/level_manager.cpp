@@ -204,7 +204,8 @@ void Level_Manager::useHealthKit() {
     const int kits = store.getInt(progress::kHealth);
     if (kits < 1) return;
     store.setInt(progress::kHealth, kits - 1);
-    vitals->hitPoints = kHealthKitHeal;
+    // Through the hub, so the health readouts and their colour follow.
+    vitals->SetHealth(kHealthKitHeal);
 }
 
 void Level_Manager::Pause() {

@@ -49,8 +49,6 @@ HandleId handleIdOf(const SceneObject* target);
 
 template <class T>
 class Handle {
-    static_assert(std::is_base_of_v<Component, T> || std::is_same_v<SceneObject, T>,
-                  "handles name scene objects or components");
 
 public:
     Handle() = default;
@@ -63,6 +61,10 @@ public:
 
     // The target, or nullptr once it has been freed.
     T* get() const {
+        // Checked here rather than on the class, so a handle to a forward-declared component can be a
+        // field: components that read each other would otherwise need each other's headers.
+        static_assert(std::is_base_of_v<Component, T> || std::is_same_v<SceneObject, T>,
+                      "handles name scene objects or components");
         void* p = HandleTable::instance().resolve(id_);
         if (!p) return nullptr;
         if constexpr (std::is_same_v<SceneObject, T>) {
