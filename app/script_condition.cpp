@@ -34,6 +34,7 @@ constexpr std::array kKinds{
     ConditionForm{"scene", Kind::Scene, 1, "NAME|INDEX"},
     ConditionForm{"count", Kind::Count, 2, "KIND[:NAME] N"},
     ConditionForm{"position", Kind::Position, 5, "PATH X Y Z TOLERANCE"},
+    ConditionForm{"distance", Kind::Distance, 4, "PATH OTHER METRES TOLERANCE"},
 };
 
 const ConditionForm* formOf(Kind kind) {
@@ -145,6 +146,19 @@ bool parseCondition(std::span<const ScriptWord> words, ScriptCondition& conditio
             condition.tolerance = values[3];
             break;
         }
+        case Kind::Distance: {
+            condition.name = args[1].text;
+            std::array<double, 2> values{};
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                const auto value = readNumber(args[i + 2].text);
+                if (!value) return badNumber(*form, args[i + 2], "a number", error);
+                values[i] = *value;
+            }
+            if (values[1] < 0) return badNumber(*form, args[3], "a tolerance from 0", error);
+            condition.number = values[0];
+            condition.tolerance = values[1];
+            break;
+        }
         case Kind::Active:
         case Kind::Inactive:
         case Kind::Visible:
@@ -162,6 +176,8 @@ std::string describe(const ScriptCondition& condition) {
         case Kind::Text:
         case Kind::Position:
             return what + " " + asScriptWord(condition.subject);
+        case Kind::Distance:
+            return what + " " + asScriptWord(condition.subject) + " " + asScriptWord(condition.name);
         case Kind::Count:
             return what + " " +
                    asScriptWord(condition.name.empty() ? condition.subject
@@ -242,6 +258,19 @@ ConditionCheck evaluate(const ScriptCondition& c, Engine& engine) {
             return compare(distance <= c.tolerance,
                            formatVector(c.position) + " within " + formatNumber(c.tolerance),
                            formatVector(actual) + ", " + formatNumber(distance) + " away");
+        }
+        case Kind::Distance: {
+            const SceneObject* object = lookUp(scene, c.subject, why);
+            if (!object) return {false, why};
+            const SceneObject* other = lookUp(scene, c.name, why);
+            if (!other) return {false, why};
+            // Across the ground: a body standing on a marker is never at the marker's height.
+            glm::vec3 apart = object->transform.position() - other->transform.position();
+            apart.y = 0.0f;
+            const double distance = glm::length(apart);
+            return compare(std::abs(distance - c.number) <= c.tolerance,
+                           formatNumber(c.number) + " m within " + formatNumber(c.tolerance),
+                           formatNumber(distance) + " m");
         }
     }
     return {false, "unknown condition"};

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/scene.h"
+#include "player/fps_player.h"
 #include "scenes/play/city.h"
 #include "scenes/play/environments.h"
 #include "scenes/play/hud.h"
@@ -28,6 +29,31 @@ Level_Manager& buildLevelManager(Scene& scene) {
     return manager;
 }
 
+void connectPlayerHud(FPSPlayer& hub, const PlayerHud& hud) {
+    hub.canvasObj = hud.canvas;
+    hub.crosshairUiObj = hud.crosshair;
+    hub.hitmarkerUiObj = hud.hitmarker;
+    hub.healthUiObj = hud.health;
+    hub.healthUiObjShadow = hud.healthShadow;
+    hub.ammoUiObj = hud.ammo;
+    hub.ammoUiObjShadow = hud.ammoShadow;
+    hub.hungerUiObj = hud.hunger;
+    hub.hungerUiObjShadow = hud.hungerShadow;
+    hub.thirstUiObj = hud.thirst;
+    hub.thirstUiObjShadow = hud.thirstShadow;
+    hub.helpGuiObj = hud.help;
+    hub.helpGuiObjShadow = hud.helpShadow;
+    hub.waveUiObj = hud.wave;
+    hub.waveUiObjShadow = hud.waveShadow;
+    hub.warmupUiObj = hud.warmup;
+    hub.warmupUiObjShadow = hud.warmupShadow;
+    hub.painFadeObj = hud.painFade;
+    hub.levelLoadFadeObj = hud.levelLoadFade;
+    hub.fail_penal = hud.failPanel;
+    hub.touch_canvas = hud.touchCanvas;
+    hub.touch_Penal = hud.touchPanel;
+}
+
 }  // namespace
 
 void buildPlayScene(Scene& scene) {
@@ -48,7 +74,8 @@ void buildPlayScene(Scene& scene) {
 
     manager.npcCount = scene.create(kNpcManagerName).add<NPCRegistry>();
 
-    buildPlayUi(scene, manager);
+    const PlayerHud hud = buildPlayUi(scene, manager);
+    if (FPSPlayer* hub = rig.hub.get()) connectPlayerHud(*hub, hud);
 }
 
 }  // namespace precinct

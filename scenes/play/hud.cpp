@@ -6,6 +6,11 @@
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "player/health_text.h"
+#include "player/hunger_text.h"
+#include "player/level_load_fade.h"
+#include "player/pain_fade.h"
+#include "player/thirst_text.h"
 #include "scenes/ui_parts.h"
 
 namespace precinct {
@@ -20,6 +25,11 @@ constexpr glm::vec4 kCrossHairColour{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr glm::vec4 kHitMarkColour{1.0f, 0.2f, 0.2f, 0.9f};
 constexpr glm::vec4 kIconColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kMapColour{0.1f, 0.15f, 0.1f, 0.6f};
+constexpr glm::vec4 kReadoutColour{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kShadowColour{0.0f, 0.0f, 0.0f, 0.7f};
+constexpr glm::vec2 kShadowOffset{2.0f, -2.0f};
+constexpr glm::vec4 kPainColour{0.75f, 0.0f, 0.0f, 0.45f};
+constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
 
 constexpr UiPlace kPanelButtons[] = {
     {{0.5f, 0.5f}, {260, 70}, {0, 40}},
@@ -176,15 +186,92 @@ void buildCompletePanel(Scene& scene, SceneObject& canvas, Level_Manager& manage
     panel.setActive(false);
 }
 
-void buildPlayUi(Scene& scene, Level_Manager& manager) {
+namespace {
+
+struct Readout {
+    ObjectHandle text;
+    ObjectHandle shadow;
+};
+
+// The shadow first, so the text draws over it.
+Readout readout(Scene& scene, SceneObject& canvas, const char* name, const UiPlace& place, int fontSize) {
+    UiPlace shadowPlace = place;
+    shadowPlace.offset += kShadowOffset;
+    Text& shadow = uiText(scene, canvas, std::string(name) + " Shadow", shadowPlace, "", fontSize,
+                          TextAlignment::MiddleLeft);
+    shadow.color = kShadowColour;
+    Text& text = uiText(scene, canvas, name, place, "", fontSize, TextAlignment::MiddleLeft);
+    text.color = kReadoutColour;
+    return {text.object(), shadow.object()};
+}
+
+template <class T>
+void addReadout(const Readout& r) {
+    for (const ObjectHandle& handle : {r.text, r.shadow}) {
+        SceneObject& o = *handle.get();
+        o.add<T>().textColor = o.get<Text>()->color;
+    }
+}
+
+}  // namespace
+
+void buildPlayerReadouts(Scene& scene, SceneObject& canvas, PlayerHud& hud) {
+    const Readout health = readout(scene, canvas, "Health", {{0.0f, 1.0f}, {300, 40}, {180, -280}}, kReadoutSize);
+    addReadout<HealthText>(health);
+    const Readout hunger = readout(scene, canvas, "Hunger", {{0.0f, 1.0f}, {300, 40}, {180, -320}}, kReadoutSize);
+    addReadout<HungerText>(hunger);
+    const Readout thirst = readout(scene, canvas, "Thirst", {{0.0f, 1.0f}, {300, 40}, {180, -360}}, kReadoutSize);
+    addReadout<ThirstText>(thirst);
+    const Readout ammo = readout(scene, canvas, "Ammo", {{1.0f, 0.0f}, {260, 40}, {-150, 520}}, kReadoutSize);
+    const Readout help = readout(scene, canvas, "Help", {{0.5f, 1.0f}, {600, 40}, {0, -100}}, 24);
+    const Readout wave = readout(scene, canvas, "Wave", {{0.5f, 1.0f}, {300, 40}, {0, -140}}, kReadoutSize);
+    const Readout warmup = readout(scene, canvas, "Warmup", {{0.5f, 1.0f}, {300, 40}, {0, -180}}, kReadoutSize);
+
+    SceneObject& pain = uiStretched(scene, canvas, "Pain Fade");
+    uiImage(pain, kPainColour, false);
+    pain.add<PainFade>();
+    pain.setActive(false);
+    SceneObject& fade = uiStretched(scene, canvas, "Level Load Fade");
+    uiImage(fade, kFadeColour, false);
+    fade.add<LevelLoadFade>();
+    fade.setActive(false);
+
+    hud.health = health.text;
+    hud.healthShadow = health.shadow;
+    hud.hunger = hunger.text;
+    hud.hungerShadow = hunger.shadow;
+    hud.thirst = thirst.text;
+    hud.thirstShadow = thirst.shadow;
+    hud.ammo = ammo.text;
+    hud.ammoShadow = ammo.shadow;
+    hud.help = help.text;
+    hud.helpShadow = help.shadow;
+    hud.wave = wave.text;
+    hud.waveShadow = wave.shadow;
+    hud.warmup = warmup.text;
+    hud.warmupShadow = warmup.shadow;
+    hud.painFade = pain;
+    hud.levelLoadFade = fade;
+}
+
+PlayerHud buildPlayUi(Scene& scene, Level_Manager& manager) {
     buildTouchControls(scene, manager);
-    SceneObject& hud = uiCanvas(scene, "HUD", kHudCanvasOrder);
-    buildHud(scene, hud, manager);
+    SceneObject& canvas = uiCanvas(scene, "HUD", kHudCanvasOrder);
+    buildHud(scene, canvas, manager);
+    PlayerHud hud;
+    buildPlayerReadouts(scene, canvas, hud);
     SceneObject& panels = uiCanvas(scene, "Panels", kPanelCanvasOrder);
     buildInstructionPanel(scene, panels, manager);
     buildPausePanel(scene, panels, manager);
     buildFailPanel(scene, panels, manager);
     buildCompletePanel(scene, panels, manager);
+    hud.canvas = canvas;
+    hud.crosshair = manager._crossHair;
+    hud.hitmarker = manager._hitMark;
+    hud.failPanel = manager.Fail_Penal;
+    hud.touchCanvas = manager._touchCanvas;
+    hud.touchPanel = manager.Touch_penal;
+    return hud;
 }
 
 }  // namespace precinct

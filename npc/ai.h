@@ -1,0 +1,46 @@
+#pragma once
+// The behaviour of a non-player character: its faction, its role, and the orders the player gives a
+// friendly one. For now the fields other components read and the player's orders; perception,
+// patrols, pursuit and attacks come later.
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace precinct {
+
+class CharacterDamage;
+
+class AI : public Component {
+public:
+    // Found when enabled, once the character's set-up exists; scene-set until then.
+    Handle<CharacterDamage> CharacterDamageComponent;
+
+    // Role, set in the scene.
+    bool huntPlayer = false;   // always hunts the player
+    bool followOnUse = false;  // the player's use action toggles following
+    bool followPlayer = false;
+    bool leadPlayer = false;   // left out of group move orders
+    bool orderedMove = false;  // a move to `startPosition` ordered by the player is pending
+
+    // 1 the player's side, 2 enemies, 3 enemies of everyone.
+    int factionNum = 1;
+    float eyeHeight = 0.4f;  // metres above the character's origin
+
+    bool playerIsBehind = false;    // the last sight test found the player behind this character
+    bool cancelRotate = false;      // a running turn stops at its next frame
+    glm::vec3 startPosition{0.0f};  // the spot it guards, or the ordered destination
+    float commandedTime = 0.0f;     // game time of the last accepted use order
+
+    // The player's use action on this character. A friendly character (faction 1) with `followOnUse`
+    // takes at most one order per 0.5 s: it clears `orderedMove` and `cancelRotate`, then either
+    // starts following the player or stays where it stands (`startPosition` := its position). The
+    // turn towards the player, the spoken reply and the jokes come with the character's routines and
+    // voice source.
+    void CommandNPC();
+    // Sends the character to `position`: it becomes the guarded spot, with `runToPos` as an ordered
+    // (running) move; any running turn is cancelled.
+    void GoToPosition(glm::vec3 position, bool runToPos);
+};
+
+}  // namespace precinct

@@ -1,0 +1,1 @@
+#include "npc/character_damage.h"

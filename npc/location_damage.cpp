@@ -1,0 +1,1 @@
+#include "npc/location_damage.h"

@@ -1,0 +1,1 @@
+#include "player/cam_and_weap_anims.h"

@@ -1,0 +1,1 @@
+#include "player/main_menu.h"

@@ -1,0 +1,26 @@
+#pragma once
+// The HUD thirst readout, "Thirst : 40". The hub writes `thirstGui`; the text is the Text on this
+// object and is redrawn only in frames where the value changed. Each readout exists twice on the
+// canvas, as the text and as its drop shadow, and both get the value.
+#include <glm/glm.hpp>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+
+namespace precinct {
+
+class Text;
+
+class ThirstText : public Component {
+public:
+    float thirstGui = 0.0f;        // written by the hub: whole thirst points
+    float oldThirstGui = -512.0f;  // the value last drawn; starts out of range so the first frame draws
+    glm::vec4 textColor{0.0f};     // scene-set; given to the text at start
+    Handle<Text> uiTextComponent;  // the Text on this object, found at start
+
+    void onStart() override;
+    // On a change the text reads "Thirst : " and the value in its shortest decimal form.
+    void onFrame() override;
+};
+
+}  // namespace precinct

@@ -1,0 +1,1 @@
+#include "weapons/gun_sway.h"
