@@ -14,10 +14,23 @@ namespace precinct {
 class Engine;
 
 struct ScriptCondition {
-    enum class Kind { Pref, Active, Inactive, Text, Visible, TimeScale, Volume, Scene, Count, Position, Distance };
+    enum class Kind {
+        Pref,
+        Active,
+        Inactive,
+        Text,
+        Visible,
+        TimeScale,
+        Volume,
+        Scene,
+        Count,
+        Position,
+        Distance
+    };
     Kind kind = Kind::Pref;
-    std::string subject;       // the key, path, shown text, scene name or event kind
-    std::string name;          // the expected text (Text), the event name (Count, empty for any), the other object (Distance)
+    std::string subject;  // the key, path, shown text, scene name or event kind
+    std::string
+        name;  // the expected text (Text), the event name (Count, empty for any), the other object (Distance)
     std::int64_t integer = 0;  // the saved value, the event count, or the scene index (Scene, -1 for a name)
     double number = 0;         // the time scale, volume or distance
     glm::vec3 position{0.0f};

@@ -216,16 +216,20 @@ void addReadout(const Readout& r) {
 }  // namespace
 
 void buildPlayerReadouts(Scene& scene, SceneObject& canvas, PlayerHud& hud) {
-    const Readout health = readout(scene, canvas, "Health", {{0.0f, 1.0f}, {300, 40}, {180, -280}}, kReadoutSize);
+    const Readout health =
+        readout(scene, canvas, "Health", {{0.0f, 1.0f}, {300, 40}, {180, -280}}, kReadoutSize);
     addReadout<HealthText>(health);
-    const Readout hunger = readout(scene, canvas, "Hunger", {{0.0f, 1.0f}, {300, 40}, {180, -320}}, kReadoutSize);
+    const Readout hunger =
+        readout(scene, canvas, "Hunger", {{0.0f, 1.0f}, {300, 40}, {180, -320}}, kReadoutSize);
     addReadout<HungerText>(hunger);
-    const Readout thirst = readout(scene, canvas, "Thirst", {{0.0f, 1.0f}, {300, 40}, {180, -360}}, kReadoutSize);
+    const Readout thirst =
+        readout(scene, canvas, "Thirst", {{0.0f, 1.0f}, {300, 40}, {180, -360}}, kReadoutSize);
     addReadout<ThirstText>(thirst);
     const Readout ammo = readout(scene, canvas, "Ammo", {{1.0f, 0.0f}, {260, 40}, {-150, 520}}, kReadoutSize);
     const Readout help = readout(scene, canvas, "Help", {{0.5f, 1.0f}, {600, 40}, {0, -100}}, 24);
     const Readout wave = readout(scene, canvas, "Wave", {{0.5f, 1.0f}, {300, 40}, {0, -140}}, kReadoutSize);
-    const Readout warmup = readout(scene, canvas, "Warmup", {{0.5f, 1.0f}, {300, 40}, {0, -180}}, kReadoutSize);
+    const Readout warmup =
+        readout(scene, canvas, "Warmup", {{0.5f, 1.0f}, {300, 40}, {0, -180}}, kReadoutSize);
 
     SceneObject& pain = uiStretched(scene, canvas, "Pain Fade");
     uiImage(pain, kPainColour, false);

@@ -35,13 +35,15 @@ constexpr float kBodyMass = 70.0f;
 constexpr glm::vec4 kGunMetal{0.2f, 0.2f, 0.22f, 1.0f};
 
 // The player's own colliders, shells, water and query-blind objects never block the body or a view.
-constexpr LayerMask kNotPlayerStuff = kAllLayers & ~layerBit(layer::kPlayer) & ~layerBit(layer::kPlayerExtra) &
-                                      ~layerBit(layer::kShells) & ~layerBit(layer::kWater) &
-                                      ~layerBit(layer::kIgnoreQueries);
+constexpr LayerMask kNotPlayerStuff = kAllLayers & ~layerBit(layer::kPlayer) &
+                                      ~layerBit(layer::kPlayerExtra) & ~layerBit(layer::kShells) &
+                                      ~layerBit(layer::kWater) & ~layerBit(layer::kIgnoreQueries);
 // The third-person camera pulls in for the world and breakables, not for characters passing by.
 constexpr LayerMask kViewClipMask = layerBit(layer::kWorld) | layerBit(layer::kBreakable);
 
-void addClip(ClipRef& clip, const char* name, float seconds) { clip = AudioClip::make(name, seconds); }
+void addClip(ClipRef& clip, const char* name, float seconds) {
+    clip = AudioClip::make(name, seconds);
+}
 
 void addPlayerSounds(FPSPlayer& hub) {
     addClip(hub.painLittle, "painLittle", 0.35f);
@@ -101,9 +103,8 @@ PlayerRig buildPlayerRig(Scene& scene) {
     CapsuleCollider& capsule = player.add<CapsuleCollider>();
     capsule.setHeight(kBodyHeight);
     capsule.setRadius(kBodyRadius);
-    capsule.material = {.staticFriction = 1.0f,
-                        .dynamicFriction = 1.0f,
-                        .frictionCombine = CombineMode::Maximum};
+    capsule.material = {
+        .staticFriction = 1.0f, .dynamicFriction = 1.0f, .frictionCombine = CombineMode::Maximum};
     // The head: a lean moves it sideways.
     SphereCollider& head = player.add<SphereCollider>();
     head.setRadius(kBodyRadius * 0.8f);
