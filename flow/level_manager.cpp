@@ -15,6 +15,7 @@
 #include "platform/scene_object.h"
 #include "platform/store/key_value_store.h"
 #include "player/fps_player.h"
+#include "player/fps_rigid_body_walker.h"
 #include "weapons/weapon_behavior.h"
 
 namespace precinct {
@@ -124,6 +125,12 @@ void Level_Manager::applyMissionRow() {
     if (player && start) {
         player->transform.setPosition(start->transform.position());
         player->transform.setRotation(start->transform.rotation());
+        // The body turns with the camera rig, so the rig takes the start point's heading too.
+        const FPSRigidBodyWalker* walker = player->get<FPSRigidBodyWalker>();
+        if (SceneObject* rig = walker ? walker->CameraObj.get() : nullptr) {
+            rig->transform.setPosition(start->transform.position());
+            rig->transform.setRotation(start->transform.rotation());
+        }
     }
     facadeShowInterstitial();
     if (row->musicOff)

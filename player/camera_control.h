@@ -2,6 +2,16 @@
 // The view camera, on the main camera: places the rig every frame. It follows the body with a
 // smoothed position, lowers the eye for crouching and prone, adds head-bob, strafe and lean roll and a
 // landing dip, and, when allowed, switches to an orbiting third-person view.
+//
+// The rig is the main camera's parent; the look turns it, this component places it. The rig is not
+// a child of the body (the walker turns the body to the rig's yaw), so it follows the body by
+// position every frame. In first person the main camera sits at the rig's origin and carries only
+// the view's bob, lean and strafe roll as its local rotation. In third person either the rig (follow:
+// the body turns with the view) or the main camera alone (free orbit) is placed on the orbit.
+//
+// Frame order: runs after the walker and the look, which it reads, because the play scene's builder
+// creates the player body, then the rig, then the main camera, and frame calls run in creation order.
+// Nothing here runs while the time scale, the frame time or the smoothed frame time is 0.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -21,6 +31,7 @@ class InputControl;
 class Ironsights;
 class PlayerWeapons;
 class SmoothMouseLook;
+class Transform;
 class WeaponBehavior;
 class WorldRecenter;
 
@@ -115,15 +126,40 @@ public:
     float dampOrg = 0.0f;  // smoothed eye height
     float stancePos = 0.0f;
     float stancePosAmt = 0.0f;
-    bool viewUnderwater = false;  // set by water volumes
+    bool viewUnderwater = false;             // set by water volumes
     LayerMask clipMask = kDefaultQueryMask;  // scene-set
 
+    // Frames a press of "Toggle Camera" may last and still count as a tap.
+    static constexpr float kTapFrames = 30.0f;
+    // Holding "Toggle Camera" this long, seconds, orbits the camera freely.
+    static constexpr float kOrbitHoldSeconds = 0.2f;
+    // Falls at least this long, metres, re-arm the landing dip.
+    static constexpr float kDipFallDistance = 1.25f;
+    // The rig snaps to the body for this long after `movingTime`, seconds.
+    static constexpr float kSnapSeconds = 0.75f;
+
     static float ClampAngle(float angle, float min, float max);
-    // How far the third-person camera pulls in along `direction` from `target` (zero or negative).
+    // How far the third-person camera pulls in along `direction` from `target`: a sphere of
+    // `sphereSizeTpCol` cast `zoomDistance` against `clipMask` (triggers ignored) that strikes anything
+    // tagged neither "Usable" nor "NoHitMark" gives hit distance - `zoomDistance` + `rayTestPadding`;
+    // otherwise 0. The hit is kept in `hit`.
     float AdjustLineOfSight(glm::vec3 target, glm::vec3 direction);
 
     void onStart() override;
     void onFrame() override;
+
+private:
+    void readViewSwitch(const InputControl& input, const FPSPlayer* hub);
+    void readScopedZoom(const FPSPlayer* hub);
+    void firstPersonRotation(const FPSRigidBodyWalker& walker, const Ironsights* aim);
+    void landingDip(const FPSRigidBodyWalker& walker, const FPSPlayer* hub, Ironsights* aim);
+    void thirdPersonView(SceneObject& body, const FPSRigidBodyWalker& walker, const FPSPlayer* hub,
+                         Ironsights* aim);
+    bool playerIdle(const FPSPlayer* hub) const;
+    void placeOnOrbit(Transform& placed, glm::vec3 bodyUp);
+    void returnToFirstPerson();
+
+    ObjectHandle rig_;  // the main camera's parent, found at start
 };
 
 }  // namespace precinct

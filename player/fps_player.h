@@ -22,6 +22,7 @@ namespace precinct {
 
 class AI;
 class AudioSource;
+class Camera;
 class CameraControl;
 class FPSRigidBodyWalker;
 class HealthText;
@@ -115,7 +116,7 @@ public:
     float hitPoints = 100.0f;  // below 1 the player is dead
     float maximumHitPoints = 200.0f;
     bool showHealth = true;
-    bool showAmmo = true;  // read by the ammunition readout's writer
+    bool showAmmo = true;         // read by the ammunition readout's writer
     bool showHpUnderZero = true;  // a dead player keeps a negative value instead of 0
     bool invulnerable = false;    // hits are processed but nothing is subtracted
     bool regenerateHealth = false;
@@ -194,7 +195,7 @@ public:
 
     LayerMask rayMask = kDefaultQueryMask;  // scene-set: what the use and crosshair rays see
     float reachDistance = 2.1f;
-    Hit hit;   // last use-ray hit
+    Hit hit;   // last use-ray hit; the crosshair placement ray writes it too when it runs
     Hit hit2;  // last order-ray hit
     glm::vec3 camCrosshairPos{0.5f, 0.5f, 0.0f};  // viewport coordinates, 0..1
     bool raycastCrosshair = false;
@@ -244,9 +245,15 @@ public:
     void SetHealth(float amount);
     void UpdateHunger(float amount);  // positive is hungrier
     void UpdateThirst(float amount);
+    // The death cry, the fade to black and, 0.5 s later, the failed panel, an interstitial, time scale
+    // 0 and silence. The death is the mission's outcome through Level_Manager::settleOutcome; when the
+    // mission already has one (won, or timed out), that outcome's panel stands and the failed panel,
+    // the interstitial and the freeze are left to it.
     void Die();
+    // Time back to normal, a fade to black and the controls frozen for the options menu's restart.
     void RestartMap();
-    // A waiting routine for the caller to start: bullet time for `duration` seconds.
+    // A waiting routine for the caller to start (on this hub or any component): bullet time for
+    // `duration` seconds of game time; nothing when bullet time is already on.
     Routine ActivateBulletTime(float duration);
     void UpdateHitTime();  // a shot of the player's struck a target
     void UpdateHitmarker();
@@ -258,8 +265,56 @@ public:
     void onMessage(Message message, SceneObject* argument) override;
 
 private:
+    // The weapon in hand as the hub's own reference names it; null while the inventory has not
+    // chosen one.
+    WeaponBehavior* weapon() const;
+    // The inventory's current weapon, which the zoom control reads; the hub's own when there is no
+    // inventory.
+    WeaponBehavior* inventoryWeapon() const;
+    bool thirdPersonView() const;
+    static void setShown(const ObjectHandle& object, bool shown);
+    // Copies a sprite name only when it differs, so holding a sprite costs nothing per frame.
+    static void assignSprite(std::string& sprite, const std::string& name);
+    static constexpr glm::vec4 kFadeBlack{0.0f, 0.0f, 0.0f, 1.0f};  // the level fades' colour
+
+    // Start-up steps.
+    void findCollaborators();
+    void setUpPainFade();
+    void setUpCrosshair();
+    void setUpReadouts();
+
+    // Every-frame steps, in frame order.
+    void menuControl(const InputControl& input);
+    void pauseControl(const InputControl& input);
+    void bulletTimeStep(const InputControl* input);
+    void regenerationStep(double now);
+    void hungerStep(double now);
+    void thirstStep(double now);
+    void zoomControl(const InputControl& input, double now);
+    void crosshairVisibility(double now);
+    void crosshairAlpha();
+    void useControlEdges(const InputControl& input, double now);
+    void useRay(const InputControl& input, double now);
+    void onUseRayHit(const InputControl& input, SceneObject& target, double now);
+    void orderRay(const InputControl& input, double now);
+    void choosePickupTex(const SceneObject& target);
+
+    // Damage pieces.
+    bool tryBlock(float& damage, const SceneObject& attacker, bool isMeleeAttack);
+    void showBlockParticles();
+    void showPainFlash(glm::vec4 color);
+    void painSound(float damage);
+    void viewKick(float damage);
     void refreshHealthReadouts();
+    void refreshHungerReadouts();
+    void refreshThirstReadouts();
+    void playOnce(const ClipRef& clip);
     Routine deathSequence();
+    // Whether this death may end the mission: no outcome was recorded before it.
+    bool settleDeath();
+
+    Handle<Camera> mainCamera_;
+    bool deathSettled_ = false;  // this death recorded the mission's outcome (or there is no manager)
 };
 
 }  // namespace precinct

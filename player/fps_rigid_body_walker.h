@@ -4,7 +4,12 @@
 // landing and fall damage, climbing and swimming movement, drowning, leaning, step-ups, the low
 // friction while moving, riding moving platforms and the capsule's height. The hub, the view camera,
 // footsteps, ladders, water and the weapons read its public state.
-#include <string>
+//
+// Timing: the stances, the jump and the landing sound run every frame; probes, input filtering,
+// sprint and stamina, speed, the capsule's height, lean, drowning, the ground check and the movement
+// itself run every physics step. Nothing runs while the time scale (or, for the frame part, the frame
+// time) is 0. The collaborators are reached through handles; an absent one is skipped.
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +18,7 @@
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/physics/hit.h"
+#include "platform/physics/physics_material.h"
 
 namespace precinct {
 
@@ -22,11 +28,16 @@ class CapsuleCollider;
 class FPSPlayer;
 class Footsteps;
 class InputControl;
-class PhysicsMaterial;
+class Ironsights;
 class RigidBody;
 class SmoothMouseLook;
 class SphereCollider;
 class WeaponBehavior;
+
+// The mark of what the body rides: moving platforms and elevators derive from it. Standing on an
+// object that carries one parents the body (and the camera rig) to that object until the contact ends,
+// so the platform's moves carry the player.
+class RidablePlatform : public Component {};
 
 class FPSRigidBodyWalker : public Component {
 public:
@@ -215,7 +226,8 @@ public:
     bool landState = false;
 
     LayerMask clipMask = kDefaultQueryMask;  // scene-set: what blocks the body
-    Handle<PhysicsMaterial> playerPhysicMaterial;
+    // The capsule's material as built; friction changes are written to the capsule's own material.
+    PhysicsMaterial playerPhysicMaterial;
     Hit rayHit;
     Hit capHit;
     Hit hit2;
@@ -249,6 +261,46 @@ public:
     void onContactEnter(const Contact& contact) override;
     void onContactStay(const Contact& contact) override;
     void onContactExit(const Contact& contact) override;
+
+private:
+    struct Controls;
+    struct Step;
+
+    bool alive() const;  // the hub's hit points are at least 1 (no hub counts as alive)
+    void playAtCamera(const ClipRef& clip);
+    void triggerCamera(std::string_view trigger);
+    void playPivotJump();
+    void playPivotLand();
+
+    // Every frame.
+    void frameStances(const Controls& in, float now);
+    void frameJump(const Controls& in, float now);
+    // Every physics step, in this order.
+    void stepProbes(Step& s);
+    void stepInput(Step& s);
+    void stepLowerWeapon(Step& s);
+    void stepUp(Step& s);
+    void stepLanding(Step& s);
+    void stepSprintControl(Step& s);
+    void stepSprintCancel(Step& s);
+    void stepStaminaAndSpeed(Step& s);
+    void stepCapsuleHeight(Step& s);
+    void stepLean(Step& s);
+    void stepAirborne(Step& s);
+    void stepClimbSwimSpeed(Step& s);
+    void stepDrowning(Step& s);
+    void stepGroundCheck(Step& s);
+    void stepSlope(Step& s);
+    void stepMove(Step& s);
+    void stepGravity(Step& s);
+
+    // The ridable platform the contact's object is part of, or null.
+    static RidablePlatform* ridableOf(const Contact& contact);
+
+    Handle<Ironsights> aim_;    // on this object: its pivot plays the jump and landing animations
+    bool groundHit_ = false;    // the last ground check found something under the body
+    bool rigParented_ = false;  // the rig was put under a platform with the body
+    bool characterParented_ = false;
 };
 
 }  // namespace precinct

@@ -1,8 +1,9 @@
 #pragma once
 // The weapon root's orientation and sway, on the root the arsenal keeps at the camera: it gives the
 // root the camera rig's angles plus lean roll and shot roll kick, and turns the view's turning speed
-// into the aim component's `side` and `raise`. For now its settings and state; the per-frame work
-// comes later. Enabling and disabling it is Component::setEnabled.
+// into the aim component's `side` and `raise`. For now it gives the root the view's orientation, roll
+// included, with no lag; the lag, the shot kick and the sway offsets come with aiming. Enabling and
+// disabling it is Component::setEnabled (the view camera turns it off in third person).
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
@@ -46,6 +47,12 @@ public:
     bool dzAiming = false;    // free aim: the sway follows the look input instead of the view's turning
     float zDampVel = 0.0f;
     float zDamp = 0.0f;  // smoothed roll kick, degrees
+
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    ObjectHandle mainCamera_;  // the rig's first camera child, whose local roll carries the lean
 };
 
 }  // namespace precinct

@@ -32,6 +32,8 @@ namespace {
 constexpr float kBodyHeight = 2.0f;  // the capsule standing; its centre is the body's position
 constexpr float kBodyRadius = 0.4f;
 constexpr float kBodyMass = 70.0f;
+// The third-person camera looks over the right shoulder, from head height above the body's centre.
+constexpr glm::vec2 kShoulderOffset{0.5f, 0.7f};
 constexpr glm::vec4 kGunMetal{0.2f, 0.2f, 0.22f, 1.0f};
 
 // The player's own colliders, shells, water and query-blind objects never block the body or a view.
@@ -116,6 +118,11 @@ PlayerRig buildPlayerRig(Scene& scene) {
     player.add<WorldRecenter>();
     for (int i = 0; i < 2; ++i) player.add<AudioSource>().playOnEnable = false;
     addPlayerSounds(hub);
+    hub.aimingReticle = "crosshair";
+    hub.hitmarkerReticle = "hitmark";
+    hub.pickupReticle = "ring";
+    hub.swapReticle = "check";
+    hub.noPickupReticle = "lock";
     hub.rayMask = kNotPlayerStuff;
     walker.clipMask = kNotPlayerStuff;
 
@@ -142,6 +149,7 @@ PlayerRig buildPlayerRig(Scene& scene) {
     CameraControl& view = camera.add<CameraControl>();
     view.playerObj = player;
     view.clipMask = kViewClipMask;
+    view.offset = kShoulderOffset;
     addCameraAnimator(camera, view);
 
     SceneObject& weaponCamera = scene.create(kWeaponCameraName, &camera);

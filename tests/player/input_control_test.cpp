@@ -176,6 +176,8 @@ class LookStickTest : public InputControlTest, public ::testing::WithParamInterf
 
 TEST_P(LookStickTest, LookStickIsAcceleratedThenDeadZoned) {
     const LookCase& c = GetParam();
+    hub->allowBulletTime = false;  // it would ease any other time scale back to 1
+    engine.frame(c.frame);         // and its start sets the time scale to 1
     engine.time().setTimeScale(c.timeScale);
     controls().setAxis("Joystick Look X", c.stick);
     settle(c.frame);
