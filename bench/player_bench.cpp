@@ -9,8 +9,10 @@
 
 #include "alloc_counter.h"
 #include "app/script_console.h"
+#include "flow/level_manager.h"
 #include "platform/engine.h"
 #include "platform/input/touch_controls.h"
+#include "platform/scene.h"
 #include "platform/store/key_value_store.h"
 #include "scenes/game_scenes.h"
 
@@ -30,6 +32,8 @@ struct Mission {
         std::ostringstream out;
         std::istringstream script("frames 2\nclick \"OK\"\nframes 60\n");
         ScriptConsole(engine, out, out).run(script, "bench");
+        // A long run would see the mission clock run out and the failed panel open: not steady play.
+        if (Level_Manager* manager = engine.scene().findFirst<Level_Manager>()) manager->time = 1e9f;
     }
 };
 
