@@ -9,42 +9,26 @@
 
 #include "common/angles.h"
 #include "common/tags.h"
-#include "flow/progress_keys.h"
-#include "platform/physics/physics_fixture.h"
+#include "flow/level/play_scene_fixture.h"
 #include "platform/scene.h"
-#include "platform/store/key_value_store.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
+#include "player/rig_fixture.h"
 #include "player/smooth_mouse_look.h"
-#include "scenes/game_scenes.h"
 #include "scenes/play/player_rig.h"
 #include "weapons/ironsights.h"
 
 namespace precinct::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kTolerance = 1e-3f;
 
-// The player's hierarchy as the play scene builds it, standing on a floor.
-//
 // Tests of a rule that reads the walker's or the hub's state (stance heights, lean, falls, zoom)
 // switch that component off and write its fields: a running walker would rewrite them from the
 // controls every step, and the rule under test is the camera's reading of them, not how the walker
 // gets there. Tests of the view switch and the orbit go through the controls, as a player would.
-class CameraControlTest : public PhysicsTest {
+class CameraControlTest : public PlayerRigTest {
 protected:
-    CameraControlTest() {
-        scene().beginBuild();
-        ground();
-        rig = buildPlayerRig(scene());
-        scene().endBuild();
-        frame();
-    }
-    void frame(float dt = kFrame) { engine.frame(dt); }
-    void run(float seconds, float dt = kFrame) {
-        for (int i = std::lround(seconds / dt); i > 0; --i) frame(dt);
-    }
     void press(std::string_view control, bool down) { engine.controls().setButton(control, down); }
     void tap(std::string_view control) {
         press(control, true);
@@ -79,8 +63,6 @@ protected:
         const glm::vec3 f = camera().forward();
         return glm::degrees(std::atan2(f.x, f.z));
     }
-
-    PlayerRig rig;
 };
 
 // --- Position and eye height ---
@@ -167,7 +149,7 @@ struct PauseCase {
 };
 
 const PauseCase kPauses[] = {
-    {"TimeScaleZero", 0.0f, kFrame},
+    {"TimeScaleZero", 0.0f, PlayerRigTest::kFrame},
     {"EmptyFrame", 1.0f, 0.0f},
 };
 
@@ -400,19 +382,11 @@ TEST_F(CameraControlTest, TheFirstMoveAfterAnIdleOrbitTurnsTheBodyToTheCameraHea
 
 // --- The play scene ---
 
-class PlaySceneViewTest : public ::testing::Test {
-protected:
-    // Mission 1, as the mission list leaves it picked.
-    PlaySceneViewTest() {
-        registerGameScenes(engine);
-        engine.store().setInt(progress::kLevels, 1);
-        engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
-    }
-    Engine engine;
-};
+class PlaySceneViewTest : public PlaySceneTest {};
 
 TEST_F(PlaySceneViewTest, TheViewSitsAtThePlayersEye) {
-    for (int i = 0; i < 120; ++i) engine.frame(kFrame);
+    loadMission(1);
+    frames(120);
     SceneObject* player = engine.scene().findByName("Player");
     SceneObject* cameraRig = engine.scene().findByName(kCameraRigName);
     ASSERT_NE(player, nullptr);

@@ -6,32 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "common/angles.h"
-#include "platform/physics/physics_fixture.h"
-#include "platform/scene.h"
-#include "scenes/play/player_rig.h"
+#include "player/rig_fixture.h"
 
 namespace precinct::testing {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kAngleTolerance = 1e-3f;
 
-// The player's hierarchy as the play scene builds it, standing on a floor. The look is driven through
-// the mouse axes, which reach it unsmoothed, so a frame's turn is exactly the fed movement times the
-// sensitivity.
-class LookTest : public PhysicsTest {
+// The look is driven through the mouse axes, which reach it unsmoothed, so a frame's turn is exactly
+// the fed movement times the sensitivity.
+class LookTest : public PlayerRigTest {
 protected:
-    LookTest() {
-        scene().beginBuild();
-        ground();
-        rig = buildPlayerRig(scene());
-        scene().endBuild();
-        frame();
-    }
-    void frame(float dt = kFrame) { engine.frame(dt); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     // One frame in which the look turns by (yaw, pitch) degrees; positive pitch looks up.
     void turn(float yaw, float pitch) {
         engine.controls().setAxis("Mouse X", yaw / look().sensitivityAmt);
@@ -44,8 +29,6 @@ protected:
         const glm::vec3 a = quatToEuler(rig.cameraRig->transform.rotation());
         return {signedAngle360(a.x), signedAngle360(a.y), signedAngle360(a.z)};
     }
-
-    PlayerRig rig;
 };
 
 struct PitchCase {
@@ -194,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Smoothings, LookSmoothingTest, ::testing::ValuesIn(kSmo
 // A rig that starts turned keeps that heading as the origin of the look.
 class TurnedLookTest : public PhysicsTest {
 protected:
+    static constexpr float kFrame = PlayerRigTest::kFrame;
+
     TurnedLookTest() {
         scene().beginBuild();
         ground();

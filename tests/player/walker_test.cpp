@@ -2,20 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/script_console.h"
 #include "common/tags.h"
+#include "flow/level/play_scene_fixture.h"
 #include "platform/engine.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/store/key_value_store.h"
 #include "player/smooth_mouse_look.h"
 #include "player/walker_fixture.h"
-#include "scenes/game_scenes.h"
 
 namespace precinct::testing {
 namespace {
@@ -543,23 +540,15 @@ TEST_F(WalkerPlatformTest, TheRiddenPlatformCarriesThePlayerAndWalkingOffLetsGo)
 
 // --- The play scene ---
 
-class WalkerPlaySceneTest : public ::testing::Test {
+class WalkerPlaySceneTest : public PlaySceneTest {
 protected:
     WalkerPlaySceneTest() {
-        registerGameScenes(engine);
-        engine.store().setInt("Levels", 1);
-        engine.store().setInt("EquipeItem", 0);
-        engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
-        std::ostringstream out;
-        std::istringstream script("frames 2\nclick \"OK\"\nframes 60\n");
-        ScriptConsole(engine, out, out).run(script, "walker");
+        startMissionAndDismissInstructions(1);
+        frames(60);
         walker = engine.scene().findFirst<FPSRigidBodyWalker>();
     }
-    void seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.0f + 0.5f); ++i) engine.frame(1.0f / 60.0f);
-    }
+    void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
-    Engine engine;
     Handle<FPSRigidBodyWalker> walker;
 };
 
