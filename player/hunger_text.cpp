@@ -1,32 +1,18 @@
 #include "player/hunger_text.h"
 
-#include "common/formats.h"
 #include "platform/scene_object.h"
 #include "platform/ui/text.h"
+#include "player/readout_text.h"
 
 namespace precinct {
-namespace {
-
-constexpr const char* kPrefix = "Hunger : ";
-// Room for the prefix and any number text, so redrawing never allocates.
-constexpr std::size_t kTextCapacity = 48;
-
-}  // namespace
 
 void HungerText::onStart() {
-    uiTextComponent = object().get<Text>();
-    if (Text* text = uiTextComponent.get()) {
-        text->color = textColor;
-        text->text.reserve(kTextCapacity);
-    }
+    uiTextComponent = takeReadoutText(object(), textColor);
 }
 
 void HungerText::onFrame() {
     if (hungerGui == oldHungerGui) return;
-    if (Text* text = uiTextComponent.get()) {
-        text->text.assign(kPrefix);
-        appendShortest(text->text, hungerGui);
-    }
+    if (Text* text = uiTextComponent.get()) writeReadout(*text, "Hunger : ", hungerGui);
     oldHungerGui = hungerGui;
 }
 
