@@ -137,6 +137,8 @@ PlayerRig buildPlayerRig(Scene& scene) {
 
     SceneObject& lean = scene.create(kLeanObjectName, &rig);
     lean.setLayer(layer::kPlayer);
+    // The rig sits at the eye: the collider reaches down over the shoulders that lean out with it.
+    lean.transform.setLocalPosition({0.0f, -0.5f, 0.0f});
     CapsuleCollider& leanCapsule = lean.add<CapsuleCollider>();
     leanCapsule.setHeight(1.5f);
     leanCapsule.setRadius(kBodyRadius * 0.9f);
