@@ -34,9 +34,9 @@ class SmoothMouseLook;
 class SphereCollider;
 class WeaponBehavior;
 
-// The mark of what the body rides: moving platforms and elevators derive from it. Standing on an
-// object that carries one parents the body (and the camera rig) to that object until the contact ends,
-// so the platform's moves carry the player.
+// The mark of what the body rides: moving platforms and elevators derive from it. Each new contact
+// underfoot with an object that carries one parents the body (and the camera rig) to that object, so
+// the platform's moves carry the player; the end of any of the body's contacts lets go.
 class RidablePlatform : public Component {};
 
 class FPSRigidBodyWalker : public Component {

@@ -18,7 +18,7 @@ RidablePlatform* FPSRigidBodyWalker::ridableOf(const Contact& contact) {
 void FPSRigidBodyWalker::onContactEnter(const Contact& contact) {
     const CapsuleCollider* col = capsule.get();
     RidablePlatform* platform = ridableOf(contact);
-    if (!col || !platform || playerParented) return;
+    if (!col || !platform) return;
     const float underfoot = col->bounds().min.y + capsuleCheckRadius;
     bool standingOn = false;
     for (const ContactPoint& point : contact.points)
@@ -53,8 +53,10 @@ void FPSRigidBodyWalker::onContactStay(const Contact& contact) {
     capsuleTooSteep = steep && !inWater && lowpos < bottom - 0.2f;
 }
 
-void FPSRigidBodyWalker::onContactExit(const Contact& contact) {
-    if (playerParented && ridableOf(contact)) {
+void FPSRigidBodyWalker::onContactExit(const Contact&) {
+    // Any contact ending ends the ride, whatever was touched: the next landing on a platform starts it
+    // again.
+    if (playerParented) {
         const FPSPlayer* hub = FPSPlayerComponent.get();
         object().setParent(hub && hub->removeTemplateRoot ? nullptr : mainObj.get());
         if (SceneObject* rig = CameraObj.get(); rig && rigParented_) {

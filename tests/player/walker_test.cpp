@@ -538,6 +538,36 @@ TEST_F(WalkerPlatformTest, TheRiddenPlatformCarriesThePlayerAndWalkingOffLetsGo)
     EXPECT_FALSE(walker().parentState);
 }
 
+TEST_F(WalkerPlatformTest, TheEndOfAnyContactWhileRidingLetsGo) {
+    slab(true);
+    start();
+    ASSERT_TRUE(walker().playerParented);
+    // A wall pressed a centimetre into the body's side, then taken away: that contact ends.
+    const glm::vec3 at = position();
+    SceneObject& wall = staticBox({at.x + capsule().radius() + 0.49f, at.y, at.z}, {1.0f, 1.0f, 1.0f});
+    steps(5);
+    ASSERT_TRUE(walker().playerParented);
+    wall.transform.setPosition({20.0f, at.y, at.z});
+    steps(2);
+    EXPECT_FALSE(walker().playerParented);
+    EXPECT_EQ(body().parent(), nullptr);
+    EXPECT_EQ(rig.cameraRig->parent(), nullptr);
+}
+
+TEST_F(WalkerPlatformTest, ANewPlatformUnderfootTakesOverTheRide) {
+    SceneObject& first = slab(true);
+    // A second ridable slab right after the first (which ends at z = 1.5), a centimetre higher: the
+    // body's round bottom meets its edge while still standing on the first.
+    SceneObject& next = staticBox({0.0f, 0.26f, 3.0f}, {3.0f, 0.5f, 3.0f}, "Next");
+    next.add<StandInPlatform>();
+    start();
+    ASSERT_EQ(body().parent(), &first);
+    hold("Forward");
+    for (int i = 0; i < 100 && body().parent() == &first; ++i) step();
+    EXPECT_EQ(body().parent(), &next);
+    EXPECT_EQ(rig.cameraRig->parent(), &next);
+}
+
 // --- The play scene ---
 
 class WalkerPlaySceneTest : public PlaySceneTest {
