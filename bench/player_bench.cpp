@@ -2,7 +2,8 @@
 // forward (input, the hub, the walker and its physics step against the district's colliders, the look
 // and the view camera, and the little else the play scene runs with no characters in it), and the
 // heap allocations such a frame makes once warm (the target is none). A frame with the player
-// standing still is measured too, so the walking figure can be read against it.
+// standing still is measured too, so the walking figure can be read against it, and one walking in
+// the third-person view.
 #include <sstream>
 
 #include <benchmark/benchmark.h>
@@ -37,8 +38,13 @@ struct Mission {
     }
 };
 
-void runFrames(benchmark::State& state, float forward) {
+void runFrames(benchmark::State& state, float forward, bool thirdPerson = false) {
     Mission m;
+    if (thirdPerson) {  // a tap of the view switch
+        m.engine.controls().setButton("Toggle Camera", true);
+        m.engine.frame(kFrame);
+        m.engine.controls().setButton("Toggle Camera", false);
+    }
     m.engine.controls().setAxis("Joystick Move Y", forward);
     for (int i = 0; i < 120; ++i) m.engine.frame(kFrame);  // warm: up to speed, buffers at their size
     std::uint64_t allocations = 0;
@@ -66,6 +72,12 @@ void BM_PlayerFrameStanding(benchmark::State& state) {
     runFrames(state, 0.0f);
 }
 BENCHMARK(BM_PlayerFrameStanding)->Unit(benchmark::kMicrosecond);
+
+// The third-person view adds its line-of-sight cast every frame.
+void BM_PlayerFrameWalkingThirdPerson(benchmark::State& state) {
+    runFrames(state, 1.0f, true);
+}
+BENCHMARK(BM_PlayerFrameWalkingThirdPerson)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct
