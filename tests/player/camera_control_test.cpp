@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,8 @@
 #include "player/smooth_mouse_look.h"
 #include "scenes/play/player_rig.h"
 #include "weapons/ironsights.h"
+#include "weapons/player_weapons.h"
+#include "weapons/weapon_behavior.h"
 
 namespace precinct::testing {
 namespace {
@@ -53,7 +56,19 @@ protected:
         rig.hub->setEnabled(false);
         return *rig.hub;
     }
+    void hold(std::initializer_list<std::string_view> controls) {
+        for (std::string_view control : controls) press(control, true);
+    }
+    // Room to walk and sprint for seconds; the fixture's floor ends 10 m from the start.
+    void wideGround() { staticBox({0.0f, -0.5f, 0.0f}, {400.0f, 1.0f, 400.0f}, "Wide Ground"); }
+    // Holding "Toggle Camera" in third person past a tap and the orbit delay.
+    void startOrbit() {
+        press("Toggle Camera", true);
+        run(1.0f);
+    }
     CameraControl& view() { return *rig.view; }
+    Ironsights& aim() { return *rig.player->get<Ironsights>(); }
+    WeaponBehavior& weaponInHand() { return *rig.weapons->CurrentWeaponBehaviorComponent; }
     Transform& camera() { return rig.mainCamera->transform; }
     Transform& cameraRig() { return rig.cameraRig->transform; }
     glm::vec3 bodyPosition() { return rig.player->transform.position(); }
@@ -197,6 +212,73 @@ TEST_P(LeanRollTest, LeaningRollsTheViewAgainstTheLean) {
 INSTANTIATE_TEST_SUITE_P(Leans, LeanRollTest, ::testing::ValuesIn(kLeans),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct StrafeCase {
+    const char* name;
+    std::initializer_list<std::string_view> controls;
+    float strafe;  // the walker's strafe input the controls give: +1 right, -1 left
+    bool sprinting;
+};
+
+const StrafeCase kStrafes[] = {
+    {"WalkRight", {"Right"}, 1.0f, false},
+    {"WalkLeft", {"Left"}, -1.0f, false},
+    {"SprintRight", {"Forward", "Right", "Sprint"}, 1.0f, true},
+};
+
+class StrafeRollTest : public CameraControlTest, public ::testing::WithParamInterface<StrafeCase> {};
+
+// As with a lean, the per-frame roll of strafe × rollAmt against the ease back to level settles the
+// roll at -strafe × rollAmt degrees, rollAmt being the sprint roll while sprinting.
+TEST_P(StrafeRollTest, StrafingRollsTheViewAgainstTheStrafe) {
+    const StrafeCase& c = GetParam();
+    wideGround();
+    hold(c.controls);
+    run(3.0f);
+    ASSERT_EQ(rig.walker->sprintActive, c.sprinting);
+    const float rollAmt = c.sprinting ? aim().sprintStrafeRoll : aim().walkStrafeRoll;
+    EXPECT_NEAR(signedAngle360(camera().localEulerAngles().z), -c.strafe * rollAmt, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strafes, StrafeRollTest, ::testing::ValuesIn(kStrafes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BulletTimeRollCase {
+    const char* name;
+    std::initializer_list<std::string_view> controls;
+    bool sprinting;
+    float perSlowdown;  // look roll per unit of btLookRoll and of slow-down (1 - time scale)
+};
+
+const BulletTimeRollCase kBulletTimeRolls[] = {
+    {"Standing", {}, false, -500.0f},
+    {"Sprinting", {"Forward", "Sprint"}, true, -1000.0f},
+};
+
+class BulletTimeLookRollTest : public CameraControlTest,
+                               public ::testing::WithParamInterface<BulletTimeRollCase> {};
+
+// Every frame of the hub's ease into bullet time, at whatever time scale it has reached.
+TEST_P(BulletTimeLookRollTest, BulletTimeScalesTheLookRollWithTheSlowDown) {
+    const BulletTimeRollCase& c = GetParam();
+    wideGround();
+    hold(c.controls);
+    run(0.5f);
+    tap("Bullet Time");
+    int slowFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        const float scale = engine.time().timeScale();
+        if (scale >= 1.0f) continue;
+        ++slowFrames;
+        EXPECT_NEAR(view().lookRollAmt, aim().btLookRoll * (1.0f - scale) * c.perSlowdown, 0.01f);
+    }
+    EXPECT_GT(slowFrames, 0);
+    EXPECT_EQ(rig.walker->sprintActive, c.sprinting);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaits, BulletTimeLookRollTest, ::testing::ValuesIn(kBulletTimeRolls),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Landing dip ---
 
 struct DipCase {
@@ -322,6 +404,99 @@ TEST_P(OrbitScrollTest, TheWheelZoomsTheOrbitWithinItsLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Scrolls, OrbitScrollTest, ::testing::ValuesIn(kScrolls),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraControlTest, ZoomingInThirdPersonBringsTheCameraToTheNearestDistance) {
+    enterThirdPerson();
+    stillHub().zoomed = true;
+    frame();
+    EXPECT_FLOAT_EQ(view().zoomDistance, view().minZoom);
+}
+
+TEST_F(CameraControlTest, EndingTheZoomRestoresTheDistanceFromBefore) {
+    enterThirdPerson();
+    startOrbit();
+    engine.controls().setAxis("Mouse Scroll Wheel", 0.5f);  // a distance of the player's own
+    frame();
+    press("Toggle Camera", false);
+    frame();
+    const float before = view().zoomDistance;
+    ASSERT_FLOAT_EQ(before, view().maxZoom * 0.65f - 2.5f);
+    FPSPlayer& hub = stillHub();
+    hub.zoomed = true;
+    run(0.5f);
+    hub.zoomed = false;
+    frame();
+    EXPECT_FLOAT_EQ(view().zoomDistance, before);
+}
+
+TEST_F(CameraControlTest, ZoomingAScopedWeaponInThirdPersonLooksThroughTheScope) {
+    weaponInHand().fpZoomForTp = true;
+    enterThirdPerson();
+    stillHub().zoomed = true;
+    frame();
+    EXPECT_FALSE(view().thirdPersonActive);
+    EXPECT_TRUE(view().tpScopeState);
+    EXPECT_FALSE(rig.look->thirdPerson);
+    EXPECT_NEAR(glm::length(camera().localPosition()), 0.0f, kTolerance);
+}
+
+TEST_F(CameraControlTest, EndingTheScopeZoomReturnsToThirdPerson) {
+    weaponInHand().fpZoomForTp = true;
+    enterThirdPerson();
+    FPSPlayer& hub = stillHub();
+    hub.zoomed = true;
+    run(0.5f);
+    hub.zoomed = false;
+    frame();
+    EXPECT_TRUE(view().thirdPersonActive);
+    EXPECT_FALSE(view().tpScopeState);
+    EXPECT_TRUE(rig.look->thirdPerson);
+}
+
+struct OrbitMoveCase {
+    const char* name;
+    std::initializer_list<std::string_view> controls;
+    bool moving;
+};
+
+const OrbitMoveCase kOrbitMoves[] = {
+    {"Standing", {}, false},
+    {"Walking", {"Forward"}, true},
+};
+
+class OrbitWhileMovingTest : public CameraControlTest, public ::testing::WithParamInterface<OrbitMoveCase> {};
+
+// Only an orbit made while moving leaves the view off the body's heading for follow mode to undo.
+TEST_P(OrbitWhileMovingTest, AnOrbitWhileMovingIsRemembered) {
+    wideGround();
+    enterThirdPerson();
+    startOrbit();
+    hold(GetParam().controls);
+    frame();
+    EXPECT_EQ(view().rotated, GetParam().moving);
+    EXPECT_EQ(view().idleRotating, !GetParam().moving);
+}
+
+INSTANTIATE_TEST_SUITE_P(OrbitMoves, OrbitWhileMovingTest, ::testing::ValuesIn(kOrbitMoves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CameraControlTest, ReleasingAnOrbitMadeWhileMovingSwingsTheViewBackBehindTheBody) {
+    wideGround();
+    enterThirdPerson();
+    startOrbit();
+    press("Forward", true);
+    turn(90.0f);
+    run(1.0f);
+    const float bodyYaw = yawOf(cameraRig());
+    ASSERT_NEAR(deltaAngle(rig.look->rotationX, bodyYaw + 90.0f), 0.0f, 0.01f);
+    press("Toggle Camera", false);
+    frame();
+    EXPECT_FALSE(view().rotated);
+    EXPECT_NEAR(deltaAngle(rig.look->rotationX, bodyYaw), 0.0f, 0.01f);
+    run(2.0f);
+    EXPECT_NEAR(deltaAngle(cameraHeading(), bodyYaw), 0.0f, 0.01f);
+    EXPECT_NEAR(deltaAngle(yawOf(rig.player->transform), bodyYaw), 0.0f, 0.01f);
+}
 
 struct SightCase {
     const char* name;
