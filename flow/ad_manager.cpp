@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/formats.h"
+#include "common/saturating.h"
 #include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -135,7 +136,7 @@ void AdManager::onRewardedVideoEvent(const AdReward& reward) {
     line += reward.type;
     logInfo(line);
     KeyValueStore& store = engine().store();
-    store.setInt(progress::kPlayerMoney, store.getInt(progress::kPlayerMoney) + 20);
+    store.setInt(progress::kPlayerMoney, saturatingAdd(store.getInt(progress::kPlayerMoney), 20));
 }
 
 }  // namespace precinct

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "common/formats.h"
+#include "common/saturating.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/kits/typewriter_text.h"
@@ -149,8 +150,10 @@ void GunSelection::buy() {
     show(_buy, false);
     show(_select, true);
     show(_priceButton, false);
-    _coinsCash -= price;
+    _coinsCash = saturatingSubtract(_coinsCash, price);
     if (Text* t = _coins.get()) t->text = formatInt(_coinsCash);
+    // The coins taken and what they bought land together: a game killed mid-purchase keeps both or neither.
+    const KeyValueStore::Transaction purchase(saved);
     saved.setInt(progress::kCoin, _coinsCash);
     if (!isConsumable(item)) {
         progress::GunKeyBuffer key;
@@ -158,7 +161,9 @@ void GunSelection::buy() {
         return;
     }
     for (const ConsumableItem& consumable : kConsumableItems) {
-        if (consumable.item == item) saved.setInt(consumable.stockKey, saved.getInt(consumable.stockKey) + 1);
+        if (consumable.item == item) {
+            saved.setInt(consumable.stockKey, saturatingAdd(saved.getInt(consumable.stockKey), 1));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "flow/main_menu_controller.h"
 
 #include "common/formats.h"
+#include "common/saturating.h"
 #include "flow/ad_manager.h"
 #include "flow/gun_selection.h"
 #include "flow/level_manager.h"
@@ -134,7 +135,7 @@ void MainMenuController::FreeCoin() {
     engine().adMediation().initialise(True);
     if (AdManager* ads = AdManager::instance.get()) ads->showInterstitial();
     KeyValueStore& saved = engine().store();
-    saved.setInt(progress::kCoin, saved.getInt(progress::kCoin) + 200);
+    saved.setInt(progress::kCoin, saturatingAdd(saved.getInt(progress::kCoin), 200));
     startRoutine(freeCoinNotice());
 }
 

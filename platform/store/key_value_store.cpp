@@ -25,9 +25,6 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO progress(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kSelectAll = "SELECT key, value FROM progress";
-// Another process holding the file (a second copy of the game, a console tool) gets this long to finish
-// before a write counts as failed.
-constexpr int kBusyTimeoutMs = 2000;
 // Names tried for moving a damaged file aside before giving up.
 constexpr int kMaxAsideNames = 1000;
 
@@ -108,8 +105,7 @@ OpenStatus quickCheck(sqlite3* db, std::string& why) {
     return OpenStatus::Ok;
 }
 
-// The progress table is either absent (a new or empty file) or exactly the one kCreateTable makes; a table
-// of another shape belongs to something else and is not written into.
+// The progress table, when present, is exactly the one kCreateTable makes.
 OpenStatus checkShape(sqlite3* db, std::string& why) {
     StatementPtr info;
     int rc = prepare(db, "PRAGMA table_info(progress)", info);
@@ -130,11 +126,38 @@ OpenStatus checkShape(sqlite3* db, std::string& why) {
         ++columns;
     }
     if (rc != SQLITE_DONE) return failure(db, rc, why);
-    if (columns != 0 && (columns != 2 || !expected)) {
+    if (columns != 2 || !expected) {
         why = "its progress table has an unexpected shape";
         return OpenStatus::Damaged;
     }
     return OpenStatus::Ok;
+}
+
+// The store keeps to a file it made: one with nothing in it yet, or one holding the progress table and
+// nothing else (SQLite's own "sqlite_" objects aside). Any other table, index, view or trigger belongs to
+// another program, and writing the game's table beside it would spoil that program's file.
+OpenStatus checkSchema(sqlite3* db, std::string& why) {
+    StatementPtr list;
+    int rc = prepare(db, "SELECT type, name FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                     list);
+    if (rc != SQLITE_OK) return failure(db, rc, why);
+    bool hasTable = false;
+    while ((rc = sqlite3_step(list.get())) == SQLITE_ROW) {
+        const std::string_view type = columnText(list.get(), 0);
+        const std::string_view name = columnText(list.get(), 1);
+        if (type == "table" && sameWord(name, "progress")) {
+            hasTable = true;
+            continue;
+        }
+        why = "it holds the ";
+        why += type;
+        why += " \"";
+        why += name;
+        why += "\", which the game does not make";
+        return OpenStatus::Damaged;
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, why);
+    return hasTable ? checkShape(db, why) : OpenStatus::Ok;
 }
 
 // Passes every row to `row(key, value)`, with values clamped to the int range: a hand-edited file may hold
@@ -187,9 +210,25 @@ bool occupied(const fs::path& file) {
 
 constexpr const char* kSideFiles[] = {"-wal", "-shm"};
 
-// Renames `file` and its journal files to the first free "<file>.corrupt-<N>". A journal file that cannot
-// be moved is removed, because SQLite would otherwise replay it into the fresh file. Returns the new name,
-// or nothing when the file stays where it was.
+// SQLite can only use plain files at the progress path and its journal paths: a folder or a device there
+// would keep every later run from saving, so it is moved aside like a damaged file.
+OpenStatus checkPlace(const fs::path& file, std::string& why) {
+    for (const char* side : {"", "-wal", "-shm"}) {
+        const fs::path place = withSuffix(file, side);
+        std::error_code ec;
+        const fs::file_type type = fs::status(place, ec).type();
+        if (type == fs::file_type::not_found || type == fs::file_type::regular) continue;
+        if (ec && type == fs::file_type::none) continue;  // cannot even look: left to the open to report
+        why = place.filename().string() +
+              (type == fs::file_type::directory ? " is a folder" : " is not a plain file");
+        return OpenStatus::Damaged;
+    }
+    return OpenStatus::Ok;
+}
+
+// Renames `file` and its journal files, whichever are there, to the first free "<file>.corrupt-<N>". A
+// journal file that cannot be moved is removed, because SQLite would otherwise replay it into the fresh file.
+// Returns the new name, or nothing when the file stays where it was.
 std::optional<fs::path> moveAside(const fs::path& file) {
     for (int n = 1; n <= kMaxAsideNames; ++n) {
         const fs::path aside = withSuffix(file, ".corrupt-" + std::to_string(n));
@@ -197,8 +236,10 @@ std::optional<fs::path> moveAside(const fs::path& file) {
             continue;
         }
         std::error_code ec;
-        fs::rename(file, aside, ec);
-        if (ec) return std::nullopt;
+        if (occupied(file)) {
+            fs::rename(file, aside, ec);
+            if (ec) return std::nullopt;
+        }
         for (const char* side : kSideFiles) {
             const fs::path from = withSuffix(file, side);
             if (!occupied(from)) continue;
@@ -216,10 +257,11 @@ std::optional<fs::path> moveAside(const fs::path& file) {
 class KeyValueStore::Database {
 public:
     // Opens `file` for writing, turning a new or empty file into a progress database, and on success
-    // replaces `rows` with what the file holds. On failure nothing stays open, `rows` is untouched and
-    // `why` says what went wrong.
-    static OpenStatus open(const fs::path& file, std::unique_ptr<Database>& out, Entries& rows,
+    // replaces `rows` with what the file holds. Another process holding the file is waited for up to
+    // `waitMs`. On failure nothing stays open, `rows` is untouched and `why` says what went wrong.
+    static OpenStatus open(const fs::path& file, int waitMs, std::unique_ptr<Database>& out, Entries& rows,
                            std::string& why) {
+        if (auto status = checkPlace(file, why); status != OpenStatus::Ok) return status;
         auto database = std::unique_ptr<Database>(new Database);
         sqlite3* raw = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -233,12 +275,12 @@ public:
             why = "the file is read-only";
             return OpenStatus::Unwritable;
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, waitMs);
         // Until the file passes its checks, closing must not delete its journal: if the file is damaged,
         // the journal is moved aside with it.
         keepJournalOnClose(db, true);
         if (auto status = quickCheck(db, why); status != OpenStatus::Ok) return status;
-        if (auto status = checkShape(db, why); status != OpenStatus::Ok) return status;
+        if (auto status = checkSchema(db, why); status != OpenStatus::Ok) return status;
         // WAL with a full sync of the journal on every commit: a write that has returned survives a crash,
         // a kill or a power cut.
         if (rc = exec(db, "PRAGMA journal_mode=WAL"); rc != SQLITE_OK) return failure(db, rc, why);
@@ -259,6 +301,7 @@ public:
             return failure(db, rc, why);
         }
         keepJournalOnClose(db, false);
+        sqlite3_busy_timeout(db, kWriteWaitMs);
         rows = std::move(loaded);
         out = std::move(database);
         return OpenStatus::Ok;
@@ -276,7 +319,7 @@ public:
             const DatabasePtr db(raw);
             if (rc != SQLITE_OK) continue;
             std::string why;
-            if (checkShape(db.get(), why) != OpenStatus::Ok) continue;
+            if (checkSchema(db.get(), why) != OpenStatus::Ok) continue;
             Entries loaded;
             const auto keep = [&loaded](std::string_view key, int value) {
                 loaded.insert_or_assign(std::string(key), Entry{value, false});
@@ -287,18 +330,8 @@ public:
         }
     }
 
-    // Writes one row: its own transaction, unless one is open. Returns an SQLite result code, SQLITE_OK
-    // once committed. `key` must stay alive until this returns: it is bound without a copy.
-    int write(const std::string& key, int value) {
-        sqlite3_stmt* upsert = upsert_.get();
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 2, value);
-        const int rc = stepOnce(upsert);
-        sqlite3_clear_bindings(upsert);
-        return rc;
-    }
-
-    // Writes every unsaved entry in one transaction: all of them land, or none.
+    // Writes every unsaved entry in one transaction: all of them land, or none. Returns an SQLite result
+    // code, SQLITE_OK once committed.
     int writeUnsaved(const Entries& entries) {
         int rc = stepOnce(begin_.get());
         if (rc != SQLITE_OK) return rc;
@@ -319,10 +352,23 @@ public:
         return moved != 0;
     }
 
+    void waitForOthers(int ms) { sqlite3_busy_timeout(db_.get(), ms); }
+
     const char* error() const { return sqlite3_errmsg(db_.get()); }
 
 private:
     Database() = default;
+
+    // One row, inside the open transaction. `key` must stay alive until this returns: it is bound
+    // without a copy.
+    int write(const std::string& key, int value) {
+        sqlite3_stmt* upsert = upsert_.get();
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, value);
+        const int rc = stepOnce(upsert);
+        sqlite3_clear_bindings(upsert);
+        return rc;
+    }
 
     // Declared first so that the statements are finalized before the connection closes.
     DatabasePtr db_;
@@ -333,13 +379,40 @@ private:
 };
 
 KeyValueStore::KeyValueStore(fs::path path) : path_(std::move(path)) {}
-KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() {
+    if (path_.empty() || unsavedCount_ == 0) return;
+    // Quitting holds up no frame, so another process holding the file gets longer to let go.
+    if (database_) {
+        database_->waitForOthers(kOpenCloseWaitMs);
+        std::string why;
+        if (writePending(why)) return;
+        lastFailure_ = why;
+    }
+    std::string line = "quitting with " + std::to_string(unsavedCount_) + " progress value" +
+                       (unsavedCount_ == 1 ? "" : "s") + " not saved to " + path_.string() + " (" +
+                       lastFailure_ + "), lost:";
+    for (const auto& [key, entry] : entries_) {
+        if (!entry.unsaved) continue;
+        line += " \"" + key + "\" = " + std::to_string(entry.value);
+    }
+    logWarning(line);
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) {
+    ++store_.openTransactions_;
+}
+
+KeyValueStore::Transaction::~Transaction() {
+    if (--store_.openTransactions_ == 0) store_.savePending();
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& folder) {
     auto store = std::unique_ptr<KeyValueStore>(new KeyValueStore(folder / kFileName));
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
+        store->lastFailure_ = "cannot create the folder: " + ec.message();
         logWarning("cannot create the progress folder " + folder.string() + " (" + ec.message() +
                    "); progress is kept in memory for this run");
         return store;
@@ -365,19 +438,21 @@ fs::path KeyValueStore::defaultFolder() {
 
 void KeyValueStore::connect() {
     std::string why;
-    OpenStatus status = Database::open(path_, database_, entries_, why);
+    OpenStatus status = Database::open(path_, kOpenCloseWaitMs, database_, entries_, why);
     if (status == OpenStatus::Damaged) {
         const std::optional<fs::path> aside = moveAside(path_);
         if (!aside) {
+            lastFailure_ = why;
             logWarning("progress file " + path_.string() + " is damaged (" + why +
                        ") and cannot be moved aside; progress is kept in memory for this run");
             return;
         }
         logWarning("progress file " + path_.string() + " is damaged (" + why + "); moved it to " +
                    aside->string() + " and started with no saved progress");
-        status = Database::open(path_, database_, entries_, why);
+        status = Database::open(path_, kOpenCloseWaitMs, database_, entries_, why);
     }
     if (status == OpenStatus::Ok) return;
+    lastFailure_ = why;
     Database::readWhatCan(path_, entries_);
     logWarning("cannot write progress file " + path_.string() + " (" + why +
                "); progress is kept in memory for this run");
@@ -397,41 +472,38 @@ void KeyValueStore::setInt(std::string_view key, int value) {
         return;
     }
     entry->second.value = value;
-    if (!database_) return;
+    if (path_.empty()) return;
     if (!entry->second.unsaved) {
         entry->second.unsaved = true;
         ++unsavedCount_;
     }
-    saveUnsaved(entry);
+    if (openTransactions_ == 0) savePending();
 }
 
-void KeyValueStore::saveUnsaved(Entries::iterator latest) {
+void KeyValueStore::savePending() {
+    if (!database_ || unsavedCount_ == 0) return;
+    std::string why;
+    if (!writePending(why)) reportWriteFailure(why);
+}
+
+bool KeyValueStore::writePending(std::string& why) {
     if (database_->moved()) {
-        std::string why;
-        if (!reconnect(why)) {
-            reportWriteFailure(why);
-            return;
-        }
+        if (!reconnect(why)) return false;
         logWarning("progress file " + path_.string() +
                    " was removed or replaced while the game ran; saved all progress to a new one");
     }
-    // Normally the entry just set is the only unsaved one; after a failure the others ride along.
-    const int rc = unsavedCount_ == 1 ? database_->write(latest->first, latest->second.value)
-                                      : database_->writeUnsaved(entries_);
-    if (rc != SQLITE_OK) {
-        reportWriteFailure(database_->error());
-        return;
+    // Normally the values of one event are the only unsaved ones; after a failure the others ride along.
+    if (database_->writeUnsaved(entries_) != SQLITE_OK) {
+        why = database_->error();
+        return false;
     }
-    if (unsavedCount_ == 1) {
-        latest->second.unsaved = false;
-    } else {
-        for (auto& [key, entry] : entries_) entry.unsaved = false;
-    }
+    for (auto& [key, entry] : entries_) entry.unsaved = false;
     unsavedCount_ = 0;
     if (writeFailing_) {
         logInfo("progress is saved to " + path_.string() + " again");
         writeFailing_ = false;
     }
+    return true;
 }
 
 bool KeyValueStore::reconnect(std::string& why) {
@@ -439,7 +511,7 @@ bool KeyValueStore::reconnect(std::string& why) {
     fs::create_directories(path_.parent_path(), ec);
     std::unique_ptr<Database> fresh;
     Entries found;
-    if (Database::open(path_, fresh, found, why) != OpenStatus::Ok) return false;
+    if (Database::open(path_, kWriteWaitMs, fresh, found, why) != OpenStatus::Ok) return false;
     database_ = std::move(fresh);
     // What this run holds wins; keys only the new file has are kept too.
     for (auto& [key, entry] : found) entries_.try_emplace(key, entry);
@@ -452,6 +524,7 @@ bool KeyValueStore::reconnect(std::string& why) {
 }
 
 void KeyValueStore::reportWriteFailure(std::string_view why) {
+    lastFailure_ = why;
     if (writeFailing_) return;
     writeFailing_ = true;
     std::string line = "cannot save progress to " + path_.string() + " (";

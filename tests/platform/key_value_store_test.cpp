@@ -1,5 +1,6 @@
 #include "platform/store/key_value_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -8,15 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +36,18 @@ namespace fs = std::filesystem;
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a test can compare before and after a move: a file's bytes, or a folder's entries with theirs.
+std::string contentsOf(const fs::path& place) {
+    if (!fs::is_directory(place)) return readBytes(place);
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(place))
+        entries.push_back(entry.path().filename().string() + "=" + contentsOf(entry.path()));
+    std::sort(entries.begin(), entries.end());
+    std::string listed = "folder:";
+    for (const std::string& entry : entries) listed += " " + entry;
+    return listed;
 }
 
 void writeBytes(const fs::path& file, std::string_view bytes) {
@@ -50,8 +67,43 @@ void runSql(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-bool runningAsRoot() {
-    return geteuid() == 0;
+// Gives `place` and everything below it to `user`, without following links.
+bool giveTree(const fs::path& place, uid_t user, gid_t group) {
+    if (lchown(place.c_str(), user, group) != 0) return false;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(place, ec); !ec && it != fs::end(it); it.increment(ec)) {
+        if (lchown(it->path().c_str(), user, group) != 0) return false;
+    }
+    return !ec;
+}
+
+// Runs `body` as a user that permission bits bind. Root writes through them, and CI runs as root: then
+// `body` runs in a forked child that takes over `scratch`, becomes "nobody" for good and reports its
+// failures (printed as they happen) through its exit status.
+void runWithoutRoot(const fs::path& scratch, const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    constexpr gid_t kNogroup = 65534;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (!giveTree(scratch, kNobody, kNogroup) || setgroups(0, nullptr) != 0 || setgid(kNogroup) != 0 ||
+            setuid(kNobody) != 0 || setuid(0) == 0) {
+            ADD_FAILURE() << "cannot become nobody: " << std::strerror(errno);
+        } else {
+            body();
+        }
+        std::fflush(stdout);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(passed) << "the case failed as nobody (see above)";
 }
 
 // Each test gets its own scratch folder (removed afterwards) and sees the warnings logged meanwhile. The
@@ -223,6 +275,35 @@ const DamagedFile kDamagedFiles[] = {
      }},
     {"ProgressIsAView",
      [](const fs::path& file) { runSql(file, "CREATE VIEW progress(key, value) AS SELECT 'Coin', 5;"); }},
+    {"ProgressIsAnIndex",
+     [](const fs::path& file) {
+         runSql(file,
+                "CREATE TABLE scores(name TEXT, points INTEGER); CREATE INDEX progress ON scores(points);");
+     }},
+    {"OnlyAnotherProgramsTables",
+     [](const fs::path& file) {
+         runSql(
+             file,
+             "CREATE TABLE settings(name TEXT, setting TEXT); INSERT INTO settings VALUES('theme', 'dark');");
+     }},
+    {"AnotherProgramsTableBesideProgress",
+     [](const fs::path& file) {
+         runSql(file,
+                "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT INTO progress VALUES('Coin', 5); CREATE TABLE settings(name TEXT, setting TEXT);");
+     }},
+    {"IsAFolder",
+     [](const fs::path& file) {
+         fs::create_directories(file);
+         writeBytes(file / "note.txt", "someone's notes");
+     }},
+    {"JournalIsAFolder",
+     [](const fs::path& file) {
+         runSql(file, "CREATE TABLE progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL);");
+         fs::path journal = file;
+         journal += "-wal";
+         fs::create_directories(journal);
+     }},
     {"TruncatedToHalf",
      [](const fs::path& file) {
          // Enough rows to span several pages, then cut the file in the middle of one.
@@ -243,11 +324,11 @@ class DamagedFileTest : public KeyValueStoreTest, public ::testing::WithParamInt
 TEST_P(DamagedFileTest, IsMovedAsideAndAFreshStoreStarts) {
     fs::create_directories(folder_);
     GetParam().make(file());
-    const std::string damagedBytes = readBytes(file());
+    const std::string damagedBytes = contentsOf(file());
     const fs::path aside = folder_ / "progress.sqlite.corrupt-1";
 
     auto store = open();
-    EXPECT_EQ(readBytes(aside), damagedBytes);
+    EXPECT_EQ(contentsOf(aside), damagedBytes);
     ASSERT_EQ(warnings_.size(), 1u);
     EXPECT_TRUE(warningNames(0, file()));
     EXPECT_TRUE(warningNames(0, aside));
@@ -285,28 +366,22 @@ TEST_F(KeyValueStoreTest, JournalOfADamagedFileMovesWithIt) {
 struct UnusablePlace {
     const char* name;
     bool previousValueReadable;  // whether a value saved before the place became unusable is still read
-    bool rootIgnoresIt;          // permission bits do not stop root
     // Makes the place unusable and returns the folder to open.
     std::function<fs::path(const fs::path& scratch, const fs::path& folder)> spoil;
 };
 
 const UnusablePlace kUnusablePlaces[] = {
-    {"FolderBelowAFile", false, false,
+    {"FolderBelowAFile", false,
      [](const fs::path& scratch, const fs::path&) {
          writeBytes(scratch / "plain-file", "");
          return scratch / "plain-file" / "data";
      }},
-    {"DatabaseIsAFolder", false, false,
-     [](const fs::path& scratch, const fs::path&) {
-         fs::create_directories(scratch / "other" / "progress.sqlite");
-         return scratch / "other";
-     }},
-    {"ReadOnlyFolder", true, true,
+    {"ReadOnlyFolder", true,
      [](const fs::path&, const fs::path& folder) {
          fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
          return folder;
      }},
-    {"ReadOnlyFile", true, true,
+    {"ReadOnlyFile", true,
      [](const fs::path&, const fs::path& folder) {
          fs::permissions(folder / "progress.sqlite", fs::perms::owner_read);
          return folder;
@@ -320,16 +395,18 @@ void PrintTo(const UnusablePlace& c, std::ostream* out) {
 class UnusablePlaceTest : public KeyValueStoreTest, public ::testing::WithParamInterface<UnusablePlace> {};
 
 TEST_P(UnusablePlaceTest, KeepsValuesInMemoryAndLogsOnce) {
-    if (GetParam().rootIgnoresIt && runningAsRoot()) GTEST_SKIP() << "root ignores permission bits";
     save({{"Coin", 30}});
-    const auto store = KeyValueStore::open(GetParam().spoil(scratch_, folder_));
-    EXPECT_FALSE(store->persistent());
-    EXPECT_EQ(store->getInt("Coin"), GetParam().previousValueReadable ? 30 : 0);
-    EXPECT_NO_THROW(store->setInt("Coin", 40));
-    EXPECT_NO_THROW(store->setInt("Health", 1));
-    EXPECT_EQ(store->getInt("Coin"), 40);
-    EXPECT_EQ(store->getInt("Health"), 1);
-    EXPECT_EQ(warnings_.size(), 1u);
+    const fs::path place = GetParam().spoil(scratch_, folder_);
+    runWithoutRoot(scratch_, [&] {
+        const auto store = KeyValueStore::open(place);
+        EXPECT_FALSE(store->persistent());
+        EXPECT_EQ(store->getInt("Coin"), GetParam().previousValueReadable ? 30 : 0);
+        EXPECT_NO_THROW(store->setInt("Coin", 40));
+        EXPECT_NO_THROW(store->setInt("Health", 1));
+        EXPECT_EQ(store->getInt("Coin"), 40);
+        EXPECT_EQ(store->getInt("Health"), 1);
+        EXPECT_EQ(warnings_.size(), 1u);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnusablePlaceTest, ::testing::ValuesIn(kUnusablePlaces),
@@ -448,6 +525,241 @@ TEST_F(KeyValueStoreTest, WriteSurvivesTheProcessBeingKilledRightAfterIt) {
     const auto store = open();
     EXPECT_EQ(store->getInt("Coin"), 777);
     EXPECT_EQ(store->getInt("Unlock"), 5);
+}
+
+// Runs `body` in a forked child that is then killed, and waits for it to die.
+void runThenKill(const std::function<void()>& body) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        body();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+}
+
+// A purchase, taking coins and owning an item, cut short by a kill at some point.
+struct KilledPurchase {
+    const char* name;
+    bool landed;  // whether the purchase is on disk after the kill
+    std::function<void(KeyValueStore& store)> buy;
+};
+
+void spend(KeyValueStore& store) {
+    store.setInt("Coin", 50);
+    store.setInt("Gun1", 1);
+}
+
+const KilledPurchase kKilledPurchases[] = {
+    {"AfterTheFirstWrite", false,
+     [](KeyValueStore& store) {
+         const KeyValueStore::Transaction purchase(store);
+         store.setInt("Coin", 50);
+         kill(getpid(), SIGKILL);
+     }},
+    {"BeforeTheEnd", false,
+     [](KeyValueStore& store) {
+         const KeyValueStore::Transaction purchase(store);
+         spend(store);
+         kill(getpid(), SIGKILL);
+     }},
+    {"AfterAnInnerTransactionEnded", false,
+     [](KeyValueStore& store) {
+         const KeyValueStore::Transaction outer(store);
+         {
+             const KeyValueStore::Transaction inner(store);
+             spend(store);
+         }
+         kill(getpid(), SIGKILL);
+     }},
+    {"AfterTheEnd", true,
+     [](KeyValueStore& store) {
+         const KeyValueStore::Transaction purchase(store);
+         spend(store);
+     }},
+};
+
+void PrintTo(const KilledPurchase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KilledPurchaseTest : public KeyValueStoreTest, public ::testing::WithParamInterface<KilledPurchase> {};
+
+TEST_P(KilledPurchaseTest, TransactionLandsWhollyOrNotAtAll) {
+    save({{"Coin", 80}});
+    runThenKill([this] { GetParam().buy(*open().release()); });
+    const auto store = open();
+    EXPECT_EQ(store->getInt("Coin"), GetParam().landed ? 50 : 80);
+    EXPECT_EQ(store->getInt("Gun1"), GetParam().landed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KilledPurchaseTest, ::testing::ValuesIn(kKilledPurchases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, InsideATransactionReadsAndEventsSeeEachWriteAtOnce) {
+    auto store = open();
+    std::vector<std::pair<std::string, int>> told;
+    store->onWrite = [&told](std::string_view key, int value) { told.emplace_back(key, value); };
+    {
+        const KeyValueStore::Transaction purchase(*store);
+        spend(*store);
+        EXPECT_EQ(store->getInt("Coin"), 50);
+        EXPECT_EQ(store->getInt("Gun1"), 1);
+        EXPECT_FALSE(store->persistent());
+    }
+    EXPECT_TRUE(store->persistent());
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{{"Coin", 50}, {"Gun1", 1}}));
+    store.reset();
+    EXPECT_EQ(open()->getInt("Gun1"), 1);
+}
+
+// Another connection holding the write lock, as a second copy of the game or a console tool would.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+    ~WriteLock() { release(); }
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+TEST_F(KeyValueStoreTest, WritesToALockedFileReturnWithinAFrameAndStayPendingUntilOneSucceeds) {
+    auto store = open();
+    store->setInt("Coin", 1);
+    WriteLock lock(file());
+    const std::vector<std::pair<std::string, int>> blocked = {
+        {"Coin", 2}, {"Health", 3}, {"Coin", 4}, {"Levels", 5}};
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [key, value] : blocked) store->setInt(key, value);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // Each write may wait kWriteWaitMs for the lock; far less than a second in all, where a write that
+    // waited out the lock would freeze the game for as long as it is held.
+    EXPECT_LT(waited, std::chrono::milliseconds(500));
+    EXPECT_EQ(store->getInt("Coin"), 4);
+    EXPECT_EQ(store->getInt("Health"), 3);
+    EXPECT_FALSE(store->persistent());
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_TRUE(warningNames(0, file()));
+
+    lock.release();
+    store->setInt("Sound", 1);
+    EXPECT_TRUE(store->persistent());
+    store.reset();
+    const auto reopened = open();
+    EXPECT_EQ(reopened->getInt("Coin"), 4);
+    EXPECT_EQ(reopened->getInt("Health"), 3);
+    EXPECT_EQ(reopened->getInt("Levels"), 5);
+    EXPECT_EQ(reopened->getInt("Sound"), 1);
+}
+
+TEST_F(KeyValueStoreTest, PendingWritesAreSavedWhenTheStoreCloses) {
+    auto store = open();
+    {
+        const WriteLock lock(file());
+        store->setInt("Coin", 9);
+        store->setInt("Unlock", 3);
+    }
+    EXPECT_FALSE(store->persistent());
+    store.reset();
+    EXPECT_EQ(warnings_.size(), 1u) << "only the failed write, nothing at closing";
+    const auto reopened = open();
+    EXPECT_EQ(reopened->getInt("Coin"), 9);
+    EXPECT_EQ(reopened->getInt("Unlock"), 3);
+}
+
+TEST_F(KeyValueStoreTest, ClosingWithWritesStillPendingSaysSoInOneLineNamingThem) {
+    save({{"Coin", 1}});
+    auto store = open();
+    WriteLock lock(file());
+    store->setInt("Coin", 9);
+    store->setInt("Unlock", 3);
+    ASSERT_EQ(warnings_.size(), 1u);
+    store.reset();
+    ASSERT_EQ(warnings_.size(), 2u);
+    EXPECT_TRUE(warningNames(1, file()));
+    EXPECT_NE(warnings_[1].find("\"Coin\" = 9"), std::string::npos) << warnings_[1];
+    EXPECT_NE(warnings_[1].find("\"Unlock\" = 3"), std::string::npos) << warnings_[1];
+    lock.release();
+    EXPECT_EQ(open()->getInt("Coin"), 1);
+}
+
+// The game killed at random moments while it saves and buys, run after run, each run going on from
+// what the last one left. Each run alternates a single write ("Step" = n) with a purchase ("Coin" and
+// "Bought" together), so the file after a kill tells how many writes landed, and reports each write
+// that returned through a pipe.
+TEST_F(KeyValueStoreTest, KilledAtRandomMomentsKeepsAPrefixOfTheWritesAndNoHalfPurchase) {
+    constexpr int kKills = 20;
+    constexpr int kStartingCoins = 1000000;
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> lifeMicroseconds(0, 40000);
+    int acknowledged = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        std::fflush(stdout);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            KeyValueStore& store = *open().release();
+            for (int written = store.getInt("Step") + store.getInt("Bought");;) {
+                ++written;
+                if (written % 2 == 1) {
+                    store.setInt("Step", (written + 1) / 2);
+                } else {
+                    const KeyValueStore::Transaction purchase(store);
+                    store.setInt("Coin", kStartingCoins - written / 2);
+                    store.setInt("Bought", written / 2);
+                }
+                if (write(pipeEnds[1], &written, sizeof written) != sizeof written) _exit(1);
+            }
+        }
+        close(pipeEnds[1]);
+        usleep(static_cast<useconds_t>(lifeMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        for (int told = 0; read(pipeEnds[0], &told, sizeof told) == sizeof told;) acknowledged = told;
+        close(pipeEnds[0]);
+
+        const auto store = open();
+        EXPECT_TRUE(warnings_.empty());
+        const int steps = store->getInt("Step");
+        const int bought = store->getInt("Bought");
+        const int landed = steps + bought;
+        EXPECT_TRUE(bought == steps || bought == steps - 1) << steps << " steps, " << bought << " bought";
+        EXPECT_EQ(store->getInt("Coin"), bought == 0 ? 0 : kStartingCoins - bought) << bought << " bought";
+        EXPECT_GE(landed, acknowledged) << "a write that returned was lost";
+        EXPECT_LE(landed, acknowledged + 1) << "more landed than was in flight";
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+        acknowledged = landed;
+    }
+    EXPECT_GT(acknowledged, 0) << "no run lived long enough to write";
 }
 
 // Sets (or unsets, for nullopt) an environment variable for one scope.
