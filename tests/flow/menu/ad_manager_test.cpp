@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,14 @@ TEST_F(AdManagerTest, ARewardedVideoPayOutAddsTwentyPlayerMoneyAndNoCoins) {
     facade().showRewardVideo();
     EXPECT_EQ(lastAdDetail("showRewardVideo"), "reloaded");
     EXPECT_EQ(pref("PlayerMoney"), 20);
+}
+
+TEST_F(AdManagerTest, ARewardedVideoPayOutStopsAtTheLargestSavedCount) {
+    adsLoaded();
+    store().setInt("PlayerMoney", INT_MAX - 5);
+    facade().showRewardVideo();
+    EXPECT_EQ(lastAdDetail("showRewardVideo"), "shown");
+    EXPECT_EQ(pref("PlayerMoney"), INT_MAX);
 }
 
 TEST_F(AdManagerTest, TheFacadeBannerShowsAtTheTopUntilHidden) {

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,26 @@ TEST_F(MenuTest, FreeCoinsTwiceGrantsFourHundredWithTwoInterstitialRequests) {
                                                      "service.initialise", "showInterstitial"));
     EXPECT_EQ(lastAdDetail("service.initialise"), "no-consent");
     EXPECT_EQ(text("coinsText"), "0") << "the readout shows the new balance at the next opening";
+}
+
+// The grant stops at the largest balance a saved count can hold instead of wrapping to a negative one.
+TEST_F(MenuTest, FreeCoinsNearTheTopOfTheRangeStopAtTheLargestBalance) {
+    struct Case {
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {INT_MAX - 200, INT_MAX},
+        {INT_MAX - 199, INT_MAX},
+        {INT_MAX, INT_MAX},
+        {INT_MIN, INT_MIN + 200},
+    };
+    for (const Case& c : cases) {
+        store().setInt("Coin", c.stored);
+        click("FREE COINS");
+        click("OK");
+        EXPECT_EQ(pref("Coin"), c.expected) << "from " << c.stored;
+    }
 }
 
 TEST_F(MenuTest, EachFreeCoinsNoticeHidesTwoSecondsAfterItsOwnPress) {

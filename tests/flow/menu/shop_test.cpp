@@ -1,3 +1,5 @@
+#include <climits>
+#include <ostream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -127,6 +129,9 @@ struct ConsumableCase {
     int item;
     const char* stockKey;
 };
+void PrintTo(const ConsumableCase& c, std::ostream* out) {
+    *out << c.stockKey;
+}
 class ConsumableTest : public ShopTest, public ::testing::WithParamInterface<ConsumableCase> {};
 
 TEST_P(ConsumableTest, BuyingTwiceTakesThePriceTwiceAndAddsTwoToTheStock) {
@@ -143,6 +148,17 @@ TEST_P(ConsumableTest, BuyingTwiceTakesThePriceTwiceAndAddsTwoToTheStock) {
     EXPECT_EQ(pref("Coin"), 7);
     EXPECT_EQ(pref(c.stockKey), 2);
     EXPECT_EQ(pref("Gun" + std::to_string(c.item)), 0) << "consumables are never owned";
+}
+
+TEST_P(ConsumableTest, StockAtTheLargestSavedCountStaysThere) {
+    const ConsumableCase c = GetParam();
+    store().setInt("Coin", price(c.item));
+    store().setInt(c.stockKey, INT_MAX);
+    openShop();
+    browseTo(c.item);
+    click("BUY");
+    EXPECT_EQ(pref("Coin"), 0);
+    EXPECT_EQ(pref(c.stockKey), INT_MAX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ConsumableTest,
