@@ -39,9 +39,9 @@ void writeCoins(benchmark::State& state, KeyValueStore& store) {
     int coins = 0;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocationCount();
+        const std::uint64_t before = bench::allocationCount();
         store.setInt("Coin", ++coins);
-        allocations += allocationCount() - before;
+        allocations += bench::allocationCount() - before;
     }
     state.counters["allocs/write"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -385,9 +385,7 @@ KeyValueStore::~KeyValueStore() {
     // Quitting holds up no frame, so another process holding the file gets longer to let go.
     if (database_) {
         database_->waitForOthers(kOpenCloseWaitMs);
-        std::string why;
-        if (writePending(why)) return;
-        lastFailure_ = why;
+        if (writePending(lastFailure_)) return;
     }
     std::string line = "quitting with " + std::to_string(unsavedCount_) + " progress value" +
                        (unsavedCount_ == 1 ? "" : "s") + " not saved to " + path_.string() + " (" +
@@ -482,8 +480,8 @@ void KeyValueStore::setInt(std::string_view key, int value) {
 
 void KeyValueStore::savePending() {
     if (!database_ || unsavedCount_ == 0) return;
-    std::string why;
-    if (!writePending(why)) reportWriteFailure(why);
+    // Into the kept string, so that a write failing frame after frame allocates nothing new.
+    if (!writePending(lastFailure_)) reportWriteFailure();
 }
 
 bool KeyValueStore::writePending(std::string& why) {
@@ -523,12 +521,11 @@ bool KeyValueStore::reconnect(std::string& why) {
     return true;
 }
 
-void KeyValueStore::reportWriteFailure(std::string_view why) {
-    lastFailure_ = why;
+void KeyValueStore::reportWriteFailure() {
     if (writeFailing_) return;
     writeFailing_ = true;
     std::string line = "cannot save progress to " + path_.string() + " (";
-    line += why;
+    line += lastFailure_;
     line += "); progress is kept in memory and saved by the next write that succeeds";
     logWarning(line);
 }

@@ -94,8 +94,8 @@ private:
     bool writePending(std::string& why);
     // Opens a new connection at path_ after the old file went away and marks every entry unsaved.
     bool reconnect(std::string& why);
-    // Logs the first failure of a run of failing writes.
-    void reportWriteFailure(std::string_view why);
+    // Logs the first failure of a run of failing writes, saying lastFailure_.
+    void reportWriteFailure();
 
     std::filesystem::path path_;
     Entries entries_;
