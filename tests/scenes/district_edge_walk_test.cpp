@@ -84,7 +84,8 @@ TEST_P(DistrictEdgeWalkTest, ThePlayerCannotLeaveTheSection) {
             SCOPED_TRACE("from (" + std::to_string(from.x) + ", " + std::to_string(from.z) + ") heading " +
                          std::to_string(heading));
             const Run run = runFrom(district, from, heading);
-            EXPECT_GT(run.closestToEdge, 0.0f);
+            // Not even into the edge band: nobody got onto or into the ring.
+            EXPECT_GT(run.closestToEdge, kBoundaryDepth);
             EXPECT_GT(run.lowest, 0.0f);
             if (from == crossing && k % 2 == 0) {
                 EXPECT_GT(run.reached, kStreetRun);
