@@ -6,6 +6,7 @@
 #include "common/random.h"
 #include "common/tags.h"
 #include "platform/scene.h"
+#include "scenes/play/district_boundary.h"
 #include "scenes/play/district_kinds.h"
 #include "scenes/play/district_layout.h"
 #include "scenes/play/palette.h"
@@ -87,6 +88,7 @@ SceneObject& buildDistrict(Scene& scene, SceneObject& city, const MissionRow& ro
                         random};
     buildDistrictOfKind(districtKind(n), build);
     buildNpcMarkers(scene, district, row.killTarget, random);
+    buildDistrictBoundary(scene, addGroup(scene, district, kBoundaryName), districtKind(n), random);
     district.setActive(false);
     return district;
 }

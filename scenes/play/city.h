@@ -8,6 +8,7 @@
 //   Buildings, Props        what the district's kind puts there
 //   NPC Markers/NPC k       where mission n's characters stand, as many as its kill target
 //   Patrol Route/Waypoint k the loop they walk around the crossing
+//   Boundary                the closed ring of buildings and road blocks along the district's edge
 #include <array>
 
 #include "flow/mission_table.h"
@@ -20,6 +21,7 @@ class Scene;
 
 inline constexpr const char* kNpcMarkersName = "NPC Markers";
 inline constexpr const char* kDistrictGroundName = "Ground";
+inline constexpr const char* kBoundaryName = "Boundary";
 
 struct City {
     std::array<ObjectHandle, kMissionCount> sections;     // Ln at index n - 1

@@ -20,6 +20,7 @@ inline constexpr glm::vec4 kLeaves{0.2f, 0.45f, 0.2f, 1.0f};
 inline constexpr glm::vec4 kGrass{0.3f, 0.55f, 0.25f, 1.0f};
 inline constexpr glm::vec4 kWater{0.25f, 0.45f, 0.6f, 1.0f};
 inline constexpr glm::vec4 kAwning{0.75f, 0.2f, 0.2f, 1.0f};
+inline constexpr glm::vec4 kBarrierRed{0.8f, 0.15f, 0.12f, 1.0f};
 inline constexpr glm::vec4 kLampGlow{1.0f, 0.9f, 0.6f, 1.0f};
 
 inline constexpr glm::vec4 kCarPaints[] = {
