@@ -49,7 +49,8 @@ protected:
 TEST_P(PoolOverPlayerTest, ABallDroppedOnThePlayerPassesThroughOnlyWhenTheEntryIgnoresThePlayer) {
     ASSERT_EQ(pool->FPSWalkerCapsule.get(), rig.player->get<CapsuleCollider>());
     const glm::vec3 body = rig.player->transform.position();
-    SceneObject* ball = pool->SpawnPooledObj(0, body + glm::vec3(kDropOffset, 2.0f, 0.0f), glm::quat(1, 0, 0, 0));
+    SceneObject* ball =
+        pool->SpawnPooledObj(0, body + glm::vec3(kDropOffset, 2.0f, 0.0f), glm::quat(1, 0, 0, 0));
     ASSERT_NE(ball, nullptr);
     steps(100);
     const glm::vec3 at = ball->transform.position();
