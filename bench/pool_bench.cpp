@@ -17,6 +17,8 @@
 #include "platform/render/scene_render_settings.h"
 #include "platform/scene.h"
 #include "platform/window/window.h"
+#include "scenes/play/object_pool.h"
+#include "world/play_audio_at_pos.h"
 #include "world/qor_object_pool.h"
 
 namespace precinct {
@@ -77,6 +79,35 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
     state.counters["taken_over"] = static_cast<double>(pool.stats.takenOver);
 }
 BENCHMARK(BM_PoolTakeAndReturn)->Unit(benchmark::kMicrosecond);
+
+// The play scene's sound emitters under automatic fire: 20 one-shot sounds a frame (an impact and a
+// shell at 10 shots a second make 20 a second; this is 60 times that), each 2 s long, so the ring
+// keeps taking over emitters still playing.
+void BM_PoolOneShotSounds(benchmark::State& state) {
+    constexpr int kSoundsPerFrame = 20;
+    Engine engine;
+    engine.registerScene("Sounds", [](Scene& s) { buildObjectPool(s); });
+    engine.loadSceneNow(0);
+    engine.frame(1.0f / 60);
+    const ClipRef clip = AudioClip::make("impact", 2.0f);
+    const auto frame = [&] {
+        for (int i = 0; i < kSoundsPerFrame; ++i)
+            PlayAudioAtPos::PlayClipAt(clip, {i, 0, 0}, 0.8f, 1.0f, 1.0f, 3.0f, 500.0f);
+        engine.frame(1.0f / 60);
+    };
+    for (int n = 0; n < 60; ++n) frame();
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        frame();
+        allocations += scope.count();
+        ++frames;
+    }
+    state.counters["sounds_per_frame"] = kSoundsPerFrame;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_PoolOneShotSounds)->Unit(benchmark::kMicrosecond);
 
 struct OffscreenWindow {
     std::unique_ptr<Window> window;

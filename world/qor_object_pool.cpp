@@ -21,11 +21,10 @@ void QorObjectPool::onCreate() {
 }
 
 void QorObjectPool::onStart() {
-    FPSWalkerCapsule.reset();
-    if (Camera* camera = mainCamera(scene()))
-        if (const CameraControl* view = camera->object().get<CameraControl>())
-            if (const FPSRigidBodyWalker* walker = view->FPSWalkerComponent.get())
-                FPSWalkerCapsule = walker->object().get<CapsuleCollider>();
+    const Camera* camera = mainCamera(scene());
+    const CameraControl* view = camera ? camera->object().get<CameraControl>() : nullptr;
+    const FPSRigidBodyWalker* walker = view ? view->FPSWalkerComponent.get() : nullptr;
+    FPSWalkerCapsule = walker ? walker->object().get<CapsuleCollider>() : nullptr;
     myTransform = object();
     for (MultiDimensionalPool& entry : objRegistry) {
         entry.pooledObjs.reserve(static_cast<std::size_t>(std::max(entry.poolSize, 0)));
@@ -33,6 +32,40 @@ void QorObjectPool::onStart() {
         for (int i = 0; i < entry.poolSize; ++i)
             if (SceneObject* copy = makeCopy(entry)) entry.pooledObjs.emplace_back(copy);
     }
+    indexCopies();
+}
+
+namespace {
+
+bool idBefore(HandleId a, HandleId b) {
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+}  // namespace
+
+void QorObjectPool::indexCopies() {
+    copyIndex_.clear();
+    for (std::size_t e = 0; e < objRegistry.size(); ++e) {
+        const std::vector<ObjectHandle>& copies = objRegistry[e].pooledObjs;
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            copyIndex_.push_back({copies[i].id(), static_cast<int>(e), static_cast<int>(i)});
+    }
+    std::sort(copyIndex_.begin(), copyIndex_.end(),
+              [](const CopySlot& a, const CopySlot& b) { return idBefore(a.id, b.id); });
+}
+
+int QorObjectPool::findCopy(int objRegIndex, HandleId id) const {
+    const std::vector<ObjectHandle>& copies = objRegistry[static_cast<std::size_t>(objRegIndex)].pooledObjs;
+    const auto it = std::lower_bound(copyIndex_.begin(), copyIndex_.end(), id,
+                                     [](const CopySlot& c, HandleId key) { return idBefore(c.id, key); });
+    if (it != copyIndex_.end() && it->id == id && it->entry == objRegIndex &&
+        static_cast<std::size_t>(it->slot) < copies.size() &&
+        copies[static_cast<std::size_t>(it->slot)].id() == id)
+        return it->slot;
+    // The scene may have changed the lists since the pool started: they are the truth.
+    for (std::size_t i = 0; i < copies.size(); ++i)
+        if (copies[i].id() == id) return static_cast<int>(i);
+    return -1;
 }
 
 SceneObject* QorObjectPool::makeCopy(const MultiDimensionalPool& entry) {
@@ -78,6 +111,7 @@ SceneObject* QorObjectPool::SpawnPooledObj(int objRegIndex, glm::vec3 spawnPosit
         if (!copy) return nullptr;
         slot = copy;
         ++stats.replacedCopies;
+        indexCopies();
     } else if (copy->activeSelf()) {
         ++stats.takenOver;
     }
@@ -89,13 +123,9 @@ SceneObject* QorObjectPool::SpawnPooledObj(int objRegIndex, glm::vec3 spawnPosit
 
 SceneObject* QorObjectPool::RecyclePooledObj(int objRegIndex, SceneObject& obj) {
     if (objRegIndex < 0 || objRegIndex >= static_cast<int>(objRegistry.size())) return nullptr;
-    const HandleId id = obj.handleId();
-    for (const ObjectHandle& copy : objRegistry[static_cast<std::size_t>(objRegIndex)].pooledObjs) {
-        if (copy.id() != id) continue;
-        obj.returnToPool();
-        return &obj;
-    }
-    return nullptr;
+    if (findCopy(objRegIndex, obj.handleId()) < 0) return nullptr;
+    obj.returnToPool();
+    return &obj;
 }
 
 }  // namespace precinct

@@ -60,6 +60,16 @@ private:
     void ignorePlayer(SceneObject& copy);
     MultiDimensionalPool* entryAt(int objRegIndex);
 
+    // Where each copy sits, sorted by handle, so recycling finds a copy without walking its entry.
+    struct CopySlot {
+        HandleId id;
+        int entry;
+        int slot;
+    };
+    void indexCopies();
+    int findCopy(int objRegIndex, HandleId id) const;
+
+    std::vector<CopySlot> copyIndex_;
     std::vector<Collider*> colliders_;  // scratch for ignorePlayer
     bool reportedEmpty_ = false;
 };
