@@ -13,6 +13,13 @@
 #include "player/fps_rigid_body_walker.h"
 
 namespace precinct {
+namespace {
+
+bool idBefore(HandleId a, HandleId b) {
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+}  // namespace
 
 Handle<QorObjectPool> QorObjectPool::instance;
 
@@ -34,14 +41,6 @@ void QorObjectPool::onStart() {
     }
     indexCopies();
 }
-
-namespace {
-
-bool idBefore(HandleId a, HandleId b) {
-    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
-}
-
-}  // namespace
 
 void QorObjectPool::indexCopies() {
     copyIndex_.clear();
