@@ -7,8 +7,8 @@
 // static mesh that moves once (the world recentred under it) is re-baked where it now is; one that
 // moves again within kRestlessFrames drawn frames is a moving mesh from then on, and so is one marked
 // dynamic after the load. Moving meshes, dynamic ones and every renderer added after the load are
-// baked again each frame into the moving geometry. Both geometries group by BatchKey, so a district draws in
-// as many calls as it has layer, texture and blending combinations in the cells a camera sees.
+// baked again each frame into the moving geometry. Both geometries group by BatchKey, so a district
+// draws in as many calls as it has layer, texture and blending combinations in the cells a camera sees.
 #include <array>
 #include <cstddef>
 #include <cstdint>
