@@ -35,6 +35,11 @@ SceneObject& Scene::instantiate(const Template& t, glm::vec3 position, glm::quat
     return root;
 }
 
+ObjectHandle Scene::spawn(const Template& t, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+    if (!t) return {};
+    return instantiate(t, position, rotation, parent).handle();
+}
+
 std::vector<Component*> Scene::takeBuffer() {
     if (spareBuffers_.empty()) return {};
     std::vector<Component*> b = std::move(spareBuffers_.back());
@@ -184,8 +189,33 @@ void Scene::markDestroyed(SceneObject& o) {
     for (SceneObject* child : o.children_) markDestroyed(*child);
 }
 
+void Scene::collectPooledCopies(const SceneObject& o, const SceneObject& doomed,
+                                std::vector<ObjectHandle>& out) {
+    for (SceneObject* child : o.children_) {
+        const SceneObject* home = child->poolHome_.get();
+        if (home && home != &doomed && !home->isChildOf(doomed) && !child->pendingDestroy_) {
+            out.push_back(child->handle());  // what hangs below the copy goes back with it
+        } else {
+            collectPooledCopies(*child, doomed, out);
+        }
+    }
+}
+
+void Scene::handBackPooledCopies(SceneObject& doomed) {
+    // Returning runs disable hooks, which may destroy again: this call works on a buffer of its own.
+    std::vector<ObjectHandle> copies = std::move(handBackScratch_);
+    copies.clear();
+    collectPooledCopies(doomed, doomed, copies);
+    for (const ObjectHandle& h : copies)
+        if (SceneObject* copy = h.get()) copy->returnToPool();
+    copies.clear();
+    handBackScratch_ = std::move(copies);
+}
+
 void Scene::destroy(SceneObject& object) {
     if (object.pendingDestroy_) return;
+    handBackPooledCopies(object);
+    if (object.pendingDestroy_) return;  // a hand-back hook destroyed it already
     markDestroyed(object);
     pendingObjects_.push_back(object.handle());
 }

@@ -43,6 +43,13 @@ public:
     SceneObject& instantiate(const Template& t, glm::vec3 position, glm::quat rotation,
                              SceneObject* parent = nullptr);
 
+    // Spawning during play: builds the template under the rules of a scene build (its builder sets
+    // fields before any hook runs; onCreate and onEnable of every new component have run when this
+    // returns; onStart comes in the next start pass, before the first physics step or frame call) and
+    // returns the root's handle. An empty template spawns nothing and the handle reads empty.
+    ObjectHandle spawn(const Template& t, glm::vec3 position, glm::quat rotation,
+                       SceneObject* parent = nullptr);
+
     // While a build is open, components wait for its end before their onCreate/onEnable, so the builder
     // can set their fields first. Builds nest; the outermost end runs the hooks in creation order.
     void beginBuild() { ++buildDepth_; }
@@ -51,7 +58,9 @@ public:
 
     // Destruction is deferred to the end of the frame. From this call on the object and its subtree
     // get no lifecycle calls, drop out of lookups and lose their routines; direct calls still reach
-    // them until they are freed, when their handles turn empty.
+    // them until they are freed, when their handles turn empty. Pooled copies below the object (decals
+    // on it, arrows in it) are first handed back to their pools (SceneObject::returnToPool) and live on;
+    // a copy whose pool goes with the object goes too. A scene load frees everything without this.
     void destroy(SceneObject& object);
     void destroy(SceneObject& object, double delaySeconds);  // game-time delay
     void destroy(Component& component);
@@ -114,6 +123,8 @@ private:
     void becameRoot(SceneObject& o);
     void leftRoots(SceneObject& o);
     void collectPostOrder(SceneObject& o, std::vector<SceneObject*>& out);
+    void handBackPooledCopies(SceneObject& doomed);
+    void collectPooledCopies(const SceneObject& o, const SceneObject& doomed, std::vector<ObjectHandle>& out);
     std::vector<Component*> takeBuffer();
     void giveBuffer(std::vector<Component*>&& buffer);
 
@@ -141,6 +152,7 @@ private:
     std::vector<Component*> buildComponents_;
     std::vector<std::vector<Component*>> spareBuffers_;
     std::vector<SceneObject*> freeScratch_;
+    std::vector<ObjectHandle> handBackScratch_;
     std::uint64_t startOrder_ = 0;
     int buildDepth_ = 0;
 };

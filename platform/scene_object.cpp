@@ -74,6 +74,14 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     scene_->activityChanged(*this);
 }
 
+bool SceneObject::returnToPool() {
+    SceneObject* home = poolHome_.get();
+    if (!home || home->pendingDestroy_) return false;
+    setParent(home);
+    setActive(false);
+    return true;
+}
+
 SceneObject* SceneObject::find(std::string_view path) const {
     const SceneObject* o = this;
     while (!path.empty()) {

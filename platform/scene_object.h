@@ -55,6 +55,13 @@ public:
     // Re-parents; with keepWorldPose the world position, rotation and (lossy) scale are kept.
     // A null parent makes this a root. Parenting under one's own descendant is refused.
     void setParent(SceneObject* newParent, bool keepWorldPose = true);
+    // Pooled copies: a pool marks each copy it makes with itself as the copy's home. Returning puts
+    // the copy back as an inactive child of its home (world pose kept); false, and nothing changes, for
+    // an object without a live home. Destroying an ancestor of a copy returns the copy first.
+    void setPoolHome(SceneObject* home) { poolHome_ = ObjectHandle(home); }
+    SceneObject* poolHome() const { return poolHome_.get(); }
+    bool returnToPool();
+
     // A descendant found by a path of names below this object ("Canvas/Shop/Buy" style, no leading slash).
     SceneObject* find(std::string_view path) const;
     bool isChildOf(const SceneObject& ancestor) const;
@@ -122,6 +129,7 @@ private:
     Scene* scene_;
     HandleId handleId_;
     SceneObject* parent_ = nullptr;
+    ObjectHandle poolHome_;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;

@@ -47,7 +47,7 @@ void FPSRigidBodyWalker::playAtCamera(const ClipRef& clip) {
     if (!clip) return;
     const SceneObject* camera = mainCamTransform.get();
     const glm::vec3 at = camera ? camera->transform.position() : transform().position();
-    PlayAudioAtPos::PlayClipAt(scene(), clip, at, 1.0f, kOwnSoundBlend, 1.0f, kOwnSoundMinDistance,
+    PlayAudioAtPos::PlayClipAt(clip, at, 1.0f, kOwnSoundBlend, 1.0f, kOwnSoundMinDistance,
                                kOwnSoundMaxDistance);
 }
 

@@ -10,6 +10,7 @@
 #include "scenes/play/city.h"
 #include "scenes/play/environments.h"
 #include "scenes/play/hud.h"
+#include "scenes/play/object_pool.h"
 #include "scenes/play/player_rig.h"
 
 namespace precinct {
@@ -73,6 +74,7 @@ void buildPlayScene(Scene& scene) {
     manager.playerWeapons = rig.weapons;
 
     manager.npcCount = scene.create(kNpcManagerName).add<NPCRegistry>();
+    buildObjectPool(scene);
 
     const PlayerHud hud = buildPlayUi(scene, manager);
     if (FPSPlayer* hub = rig.hub.get()) connectPlayerHud(*hub, hud);

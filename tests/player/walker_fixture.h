@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
+#include "scenes/play/object_pool.h"
 #include "scenes/play/player_rig.h"
 
 namespace precinct::testing {
@@ -25,6 +26,7 @@ protected:
         scene().beginBuild();
         staticBox(kFloorCentre, kFloorSize, "Floor");
         rig = buildPlayerRig(scene());
+        buildObjectPool(scene());  // the walker's own sounds are one-shot sounds
         scene().endBuild();
     }
 

@@ -61,7 +61,7 @@ void MeshBatcher::takeScene(Scene& scene) {
     std::size_t vertexBound = 0;
     std::size_t indexBound = 0;
     for (MeshRenderer* r : found_) {
-        entries_.push_back(entryFor(*r, true));
+        entries_.push_back(entryFor(*r, !r->dynamic));
         if (const MeshShape* shape = entries_.back().shape) {
             vertexBound += shape->vertices.size();
             indexBound += shape->indices.size();
@@ -125,6 +125,10 @@ void MeshBatcher::update() {
         }
         const bool active = r->isActiveAndEnabled();
         if (active && !shapes_.find(*r)) ++stats_.unknownMeshes;
+        if (e.isStatic && r->dynamic) {
+            e.isStatic = false;
+            if (e.inBatch) staticDirty_ = true;
+        }
         if (!e.isStatic) {
             e.shown = active;
             continue;
@@ -160,7 +164,7 @@ void MeshBatcher::update() {
 
 void MeshBatcher::rebakeStatic() {
     staticDirty_ = false;
-    ++stats_.staticBakes;
+    if (++stats_.staticBakes > 1) ++stats_.staticRebakes;
     order_.clear();
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];

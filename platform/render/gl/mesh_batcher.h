@@ -1,13 +1,14 @@
 #pragma once
 // Turns the scene's mesh renderers into a few draw ranges.
 //
-// Every mesh renderer the scene holds when it loads (active or not) starts as static: it is baked into
-// the static geometry, which is re-baked only when one of them is shown, hidden, recoloured, changes
-// layer or mesh, or moves. A static mesh that moves once (the world recentred under it) is re-baked
-// where it now is; one that moves again within kRestlessFrames drawn frames is a moving mesh from then
-// on. Moving meshes, and every renderer added after the load, are baked again each frame into the
-// moving geometry. Both geometries group by BatchKey, so a district draws in as many calls as it has
-// layer, texture and blending combinations in the cells a camera sees.
+// Every mesh renderer the scene holds when it loads (active or not) starts as static, unless it is
+// marked `dynamic` (it moves or is a pooled copy): it is baked into the static geometry, which is
+// re-baked only when one of them is shown, hidden, recoloured, changes layer or mesh, or moves. A
+// static mesh that moves once (the world recentred under it) is re-baked where it now is; one that
+// moves again within kRestlessFrames drawn frames is a moving mesh from then on, and so is one marked
+// dynamic after the load. Moving meshes, dynamic ones and every renderer added after the load are
+// baked again each frame into the moving geometry. Both geometries group by BatchKey, so a district
+// draws in as many calls as it has layer, texture and blending combinations in the cells a camera sees.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -37,11 +38,12 @@ public:
     static constexpr std::uint64_t kRestlessFrames = 30;
 
     struct Stats {
-        int staticMeshes = 0;           // baked in the static geometry
-        int movingMeshes = 0;           // baked this frame
-        int droppedMeshes = 0;          // moving meshes left out this frame for want of room
-        int unknownMeshes = 0;          // shown renderers whose custom mesh name the renderer does not make
-        std::uint64_t staticBakes = 0;  // since the last load
+        int staticMeshes = 0;             // baked in the static geometry
+        int movingMeshes = 0;             // baked this frame
+        int droppedMeshes = 0;            // moving meshes left out this frame for want of room
+        int unknownMeshes = 0;            // shown renderers whose custom mesh name the renderer does not make
+        std::uint64_t staticBakes = 0;    // since the last load
+        std::uint64_t staticRebakes = 0;  // of those, the ones after the load's first bake
     };
 
     explicit MeshBatcher(const ShapeLibrary& shapes) : shapes_(shapes) {}

@@ -112,6 +112,7 @@ void Renderer::draw(Scene& scene) {
     stats_.droppedMeshes = meshes.droppedMeshes;
     stats_.unknownMeshes = meshes.unknownMeshes;
     stats_.staticBakes = meshes.staticBakes;
+    stats_.staticRebakes = meshes.staticRebakes;
 
     const glm::ivec2 size = window_.framebufferSize();
     glViewport(0, 0, size.x, size.y);

@@ -44,6 +44,8 @@ struct RenderStats {
     int particles = 0;      // particle quads, summed over cameras
     int droppedQuads = 0;
     std::uint64_t staticBakes = 0;  // static batch builds since the scene loaded
+    // Of those, the ones after the load's first: a static mesh shown, hidden, moved or changed.
+    std::uint64_t staticRebakes = 0;
 };
 
 class Renderer : public EngineSystem {

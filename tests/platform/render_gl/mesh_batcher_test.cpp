@@ -182,6 +182,45 @@ TEST_F(MeshBatcherTest, AMeshAddedAfterTheLoadIsAMovingOne) {
     EXPECT_EQ(batcher.stats().movingMeshes, 1);
 }
 
+TEST_F(MeshBatcherTest, ADynamicMeshOfTheLoadIsNeverBakedIntoTheStaticGeometry) {
+    load([](Scene& s) {
+        addBox(s, "Wall", {0, 0, 0});
+        MeshRenderer& shell = addBox(s, "Shell", {1, 1, 1});
+        shell.dynamic = true;
+        shell.object().setActive(false);
+    });
+    const std::uint64_t bakes = batcher.stats().staticBakes;
+    renderer("Shell").object().setActive(true);
+    next();
+    renderer("Shell").transform().setPosition({2, 1, 1});
+    next();
+    renderer("Shell").object().setActive(false);
+    next();
+    EXPECT_FALSE(batcher.isBatched(renderer("Shell")));
+    EXPECT_EQ(batcher.stats().staticBakes, bakes);
+    EXPECT_EQ(batcher.stats().staticRebakes, 0u);
+    renderer("Shell").object().setActive(true);
+    next();
+    EXPECT_EQ(batcher.stats().movingMeshes, 1);
+}
+
+TEST_F(MeshBatcherTest, AMeshMarkedDynamicAfterTheLoadLeavesTheStaticGeometryOnce) {
+    load([](Scene& s) {
+        addBox(s, "Door", {0, 0, 0});
+        addBox(s, "Wall", {3, 0, 0});
+    });
+    renderer("Door").dynamic = true;
+    next();
+    EXPECT_FALSE(batcher.isBatched(renderer("Door")));
+    EXPECT_EQ(batcher.stats().staticRebakes, 1u);
+    for (int i = 0; i < 5; ++i) {
+        renderer("Door").transform().setPosition({0, 0, float(i)});
+        next();
+    }
+    EXPECT_EQ(batcher.stats().staticRebakes, 1u);
+    EXPECT_EQ(batcher.stats().staticMeshes, 1);
+}
+
 TEST_F(MeshBatcherTest, ADestroyedMeshLeavesTheBatchAndIsNotedOnce) {
     load([](Scene& s) {
         addBox(s, "Barrel", {0, 0, 0});
