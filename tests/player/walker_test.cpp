@@ -204,6 +204,15 @@ TEST_F(WalkerTest, DiagonalInputMovesAtTheDiagonalShareOnEachAxis) {
     EXPECT_NEAR(velocity().z, perAxis, 0.02f * perAxis);
 }
 
+TEST_F(WalkerTest, AForwardPressMovesTheBodyInTheFrameItLands) {
+    start();
+    const float before = position().z;
+    hold("Forward");
+    step();
+    EXPECT_GT(velocity().z, 0.0f);
+    EXPECT_GT(position().z, before);
+}
+
 TEST_F(WalkerTest, WalkingBackwardsRampsDownToTheBackwardShareInUnderHalfASecond) {
     start();
     hold("Back");
