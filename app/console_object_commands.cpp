@@ -16,6 +16,11 @@
 namespace precinct {
 
 ScriptConsole::Step ScriptConsole::printField(Words args) {
+    const std::string_view field = args[1].text;
+    const std::size_t dot = field.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == field.size())
+        return error("print takes PATH [Component.field] or pref KEY; " + quoteText(field) +
+                     " is not Component.field");
     const std::string what = "print " + asScriptWord(args[0].text) + " " + asScriptWord(args[1].text);
     const ObjectLookup lookup = findObject(engine_.scene(), args[0].text);
     if (!lookup.object) {

@@ -94,7 +94,6 @@ struct PrintFailureCase {
 const PrintFailureCase kPrintFailures[] = {
     {"print Meter Gauge.speed", "Gauge has no field \"speed\""},
     {"print Meter Button.speed", "Meter has no Button"},
-    {"print Meter health", "\"health\" is not Component.field"},
     {"print Nowhere Gauge.health", "no object \"Nowhere\""},
 };
 
@@ -107,6 +106,13 @@ TEST_P(PrintFieldFailureTest, SaysWhyWithoutFailing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, PrintFieldFailureTest, ::testing::ValuesIn(kPrintFailures));
+
+TEST_F(ObjectCommandsTest, PrintOfAWordThatIsNoFieldNameCannotRun) {
+    for (const char* word : {"health", ".health", "Gauge."}) {
+        EXPECT_EQ(run(std::string("print Meter ") + word + "\n"), kExitError) << word;
+        EXPECT_THAT(err.str(), HasSubstr("is not Component.field")) << word;
+    }
+}
 
 TEST_F(ObjectCommandsTest, PrintPrefStillReadsASavedValue) {
     EXPECT_EQ(run("pref Coin 5\nprint pref Coin\n"), kExitPassed);
