@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
+#include "platform/physics/physics_fixture.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
@@ -103,6 +105,21 @@ TEST_F(DamageReceiversTest, AKeptAttackerReadsEmptyOnceItIsGone) {
 TEST_F(DamageReceiversTest, AReceiverBeingDestroyedIsPassedOverForTheNextOneUp) {
     scene().destroy(*armTarget);
     EXPECT_EQ(findDamageReceiver(*hand), static_cast<DamageReceiver*>(rootTarget.get()));
+}
+
+// A shot as weapons cast it: the ray strikes a collider on a child, the receiver is on the root.
+class StruckColliderTest : public PhysicsTest {};
+
+TEST_F(StruckColliderTest, TheStruckCollidersObjectLeadsToItsReceiver) {
+    SceneObject& crate = scene().create("Crate");
+    Target& target = crate.add<Target>();
+    SceneObject& panel = staticBox({0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 0.2f}, "Panel");
+    panel.setParent(&crate);
+    steps(1);
+    Hit hit;
+    ASSERT_TRUE(physics.raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, hit));
+    ASSERT_NE(hit.collider.get(), nullptr);
+    EXPECT_EQ(findDamageReceiver(*hit.collider), static_cast<DamageReceiver*>(&target));
 }
 
 }  // namespace
