@@ -25,7 +25,7 @@ struct DamageInfo {
     ObjectHandle attacker;        // the attacking object, or empty (falls, drowning, the console)
     bool isPlayer = false;        // the player caused it
     bool isExplosion = false;     // an explosion caused it
-    bool isMeleeAttack = false;   // a swing or bite rather than a shot; the player can block these
+    bool isMeleeAttack = false;   // a swing or a bite rather than a shot; some blocks stop only these
     Handle<RigidBody> hitBody;    // the body of the struck part, or empty
     float bodyForce = 0.0f;       // the push the source proposes for `hitBody`
 };
