@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/console_fields.h"
 #include "app/console_text.h"
 #include "app/object_lookup.h"
 #include "platform/engine.h"
@@ -21,6 +22,7 @@ struct ConditionForm {
     Kind kind;
     std::size_t arguments;
     std::string_view usage;
+    std::size_t optional = 0;  // words that may follow the required ones
 };
 
 constexpr std::array kKinds{
@@ -35,6 +37,7 @@ constexpr std::array kKinds{
     ConditionForm{"count", Kind::Count, 2, "KIND[:NAME] N"},
     ConditionForm{"position", Kind::Position, 5, "PATH X Y Z TOLERANCE"},
     ConditionForm{"distance", Kind::Distance, 4, "PATH OTHER METRES TOLERANCE"},
+    ConditionForm{"field", Kind::Field, 3, "PATH Component.field VALUE [TOLERANCE]", 1},
 };
 
 const ConditionForm* formOf(Kind kind) {
@@ -93,7 +96,7 @@ bool parseCondition(std::span<const ScriptWord> words, ScriptCondition& conditio
         return false;
     }
     const std::span<const ScriptWord> args = words.subspan(1);
-    if (args.size() != form->arguments) {
+    if (args.size() < form->arguments || args.size() > form->arguments + form->optional) {
         error = std::string(form->word) + " takes " + std::string(form->usage);
         return false;
     }
@@ -159,6 +162,17 @@ bool parseCondition(std::span<const ScriptWord> words, ScriptCondition& conditio
             condition.tolerance = values[1];
             break;
         }
+        case Kind::Field: {
+            condition.name = args[1].text;
+            condition.expected = args[2].text;
+            if (args.size() == 4) {
+                const auto value = readNumber(args[3].text);
+                if (!value || *value < 0) return badNumber(*form, args[3], "a tolerance from 0", error);
+                condition.tolerance = *value;
+                condition.toleranceGiven = true;
+            }
+            break;
+        }
         case Kind::Active:
         case Kind::Inactive:
         case Kind::Visible:
@@ -177,6 +191,7 @@ std::string describe(const ScriptCondition& condition) {
         case Kind::Position:
             return what + " " + asScriptWord(condition.subject);
         case Kind::Distance:
+        case Kind::Field:
             return what + " " + asScriptWord(condition.subject) + " " + asScriptWord(condition.name);
         case Kind::Count:
             return what + " " +
@@ -271,6 +286,19 @@ ConditionCheck evaluate(const ScriptCondition& c, Engine& engine) {
             return compare(std::abs(distance - c.number) <= c.tolerance,
                            formatNumber(c.number) + " m within " + formatNumber(c.tolerance),
                            formatNumber(distance) + " m");
+        }
+        case Kind::Field: {
+            const SceneObject* object = lookUp(scene, c.subject, why);
+            if (!object) return {false, why};
+            const std::optional<FieldValue> value = readField(*object, c.name, why);
+            if (!value) return {false, why};
+            const std::optional<double> tolerance =
+                c.toleranceGiven ? std::optional<double>(c.tolerance) : std::nullopt;
+            if (fieldMatches(*value, c.expected, tolerance, why)) return {true, {}};
+            if (!why.empty()) return {false, why};
+            std::string expected = c.expected;
+            if (c.toleranceGiven) expected += " within " + formatNumber(c.tolerance);
+            return compare(false, expected, formatField(*value));
         }
     }
     return {false, "unknown condition"};

@@ -25,12 +25,16 @@ struct ScriptCondition {
         Scene,
         Count,
         Position,
-        Distance
+        Distance,
+        Field
     };
     Kind kind = Kind::Pref;
     std::string subject;  // the key, path, shown text, scene name or event kind
-    std::string
-        name;  // the expected text (Text), the event name (Count, empty for any), the other object (Distance)
+    // The expected text (Text), the event name (Count, empty for any), the other object (Distance),
+    // "Component.field" (Field).
+    std::string name;
+    std::string expected;         // Field: the value as written; its kind is the field's
+    bool toleranceGiven = false;  // Field: without one, floats match within kFieldTolerance
     std::int64_t integer = 0;  // the saved value, the event count, or the scene index (Scene, -1 for a name)
     double number = 0;         // the time scale, volume or distance
     glm::vec3 position{0.0f};

@@ -35,7 +35,9 @@ const ScriptConsole::Command ScriptConsole::kCommands[] = {
     {"pref", 2, 2, "KEY VALUE", &ScriptConsole::pref},
     {"expect", 1, std::numeric_limits<std::size_t>::max(), "CONDITION", &ScriptConsole::expect},
     {"until", 2, std::numeric_limits<std::size_t>::max(), "CONDITION TIMEOUT", &ScriptConsole::until},
-    {"print", 1, 2, "PATH or pref KEY", &ScriptConsole::print},
+    {"print", 1, 2, "PATH [Component.field] or pref KEY", &ScriptConsole::print},
+    {"damage", 2, 2, "PATH AMOUNT", &ScriptConsole::damage},
+    {"place", 4, 5, "PATH X Y Z [YAW]", &ScriptConsole::place},
     {"screenshot", 1, 1, "FILE", &ScriptConsole::screenshot},
     {"quit", 0, 0, "", &ScriptConsole::quit},
 };
@@ -261,7 +263,7 @@ ScriptConsole::Step ScriptConsole::until(Words args) {
 
 ScriptConsole::Step ScriptConsole::print(Words args) {
     if (args.size() == 2) {
-        if (args[0].quoted || args[0].text != "pref") return error("print takes PATH or pref KEY");
+        if (args[0].quoted || args[0].text != "pref") return printField(args);
         out_ << "pref " << asScriptWord(args[1].text) << " = " << engine_.store().getInt(args[1].text)
              << "\n";
         return Step::Next;

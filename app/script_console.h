@@ -83,6 +83,10 @@ private:
     Step expect(Words args);
     Step until(Words args);
     Step print(Words args);
+    // In console_object_commands.cpp: the commands that read or move a scene object's state.
+    Step printField(Words args);
+    Step damage(Words args);
+    Step place(Words args);
     Step screenshot(Words args);
     Step quit(Words args);
 

@@ -10,6 +10,7 @@
 #include "flow/progress_keys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/navigation/navigation.h"
 #include "platform/scene_object.h"
@@ -294,6 +295,79 @@ ObjectHandle Level_Manager::environment(int n) const {
 
 ObjectHandle Level_Manager::startPoint(int n) const {
     return numbered(*this, startPointFields, n);
+}
+
+void Level_Manager::listFields(FieldVisitor& f) const {
+    f.field("IsHeadshot", IsHeadshot);
+    f.field("deathCount", deathCount);
+    f.field("next1", next1);
+    f.field("totalEnemy", totalEnemy);
+    f.field("headSots", headSots);
+    f.field("levelmanager", levelmanager);
+    f.field("_enemyCountTxt", _enemyCountTxt);
+    f.field("LevelNumber", LevelNumber);
+    f.field("skull", skull);
+    f.field("headShotSkullAnimationImage", headShotSkullAnimationImage);
+    f.field("npcCount", npcCount);
+    f.field("instructionPanel", instructionPanel);
+    f.field("Fail_Penal", Fail_Penal);
+    f.field("_pauseButton", _pauseButton);
+    f.field("pause_Penal", pause_Penal);
+    f.field("_enemyCount", _enemyCount);
+    f.field("_crossHair", _crossHair);
+    f.field("_hitMark", _hitMark);
+    f.field("_grenadeAmmo", _grenadeAmmo);
+    f.field("_miniMap", _miniMap);
+    f.field("_touchCanvas", _touchCanvas);
+    f.field("Touch_penal", Touch_penal);
+    f.field("playerWeapons", playerWeapons);
+    f.field("True", True);
+    f.field("Player", Player);
+    f.field("L1", L1);
+    f.field("L2", L2);
+    f.field("L3", L3);
+    f.field("L4", L4);
+    f.field("L5", L5);
+    f.field("L6", L6);
+    f.field("L7", L7);
+    f.field("L8", L8);
+    f.field("L9", L9);
+    f.field("L10", L10);
+    f.field("L11", L11);
+    f.field("L12", L12);
+    f.field("L13", L13);
+    f.field("L14", L14);
+    f.field("L15", L15);
+    f.field("L16", L16);
+    f.field("L17", L17);
+    f.field("L18", L18);
+    f.field("L19", L19);
+    f.field("L20", L20);
+    f.field("envirnment1", envirnment1);
+    f.field("envirnment2", envirnment2);
+    f.field("envirnment3", envirnment3);
+    f.field("RL1", RL1);
+    f.field("RL2", RL2);
+    f.field("RL3", RL3);
+    f.field("RL4", RL4);
+    f.field("RL5", RL5);
+    f.field("RL6", RL6);
+    f.field("RL7", RL7);
+    f.field("RL8", RL8);
+    f.field("RL9", RL9);
+    f.field("RL10", RL10);
+    f.field("RL11", RL11);
+    f.field("RL12", RL12);
+    f.field("RL13", RL13);
+    f.field("RL14", RL14);
+    f.field("RL15", RL15);
+    f.field("RL16", RL16);
+    f.field("RL17", RL17);
+    f.field("RL18", RL18);
+    f.field("RL19", RL19);
+    f.field("RL20", RL20);
+    f.field("Timertext", Timertext);
+    f.field("time", time);
 }
 
 }  // namespace precinct

@@ -66,6 +66,7 @@ public:
 
     // Before the arsenal starts, so the starting weapon is written before it is read.
     int startPriority() const override { return -100; }
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
 

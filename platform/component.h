@@ -5,6 +5,8 @@
 //   onCreate      once, at the object's first activation (inside the build/activate/instantiate call)
 //   onEnable      every time the component becomes enabled on an active object
 //   onStart       once, before the component's first physics step or frame call
+//   onReadControls every frame, before the physics steps: where this frame's controls are read, so
+//                 the steps of the same frame already move by them
 //   onPhysicsStep every fixed step;  onFrame every frame;  onAfterFrame after all frame work
 //   onDisable     when disabled, deactivated or destroyed;  onDestroy once, when freed
 // Trigger and contact hooks arrive after each physics step; messages arrive whenever they are sent.
@@ -21,6 +23,7 @@ namespace precinct {
 class Collider;
 struct Contact;
 class Engine;
+class FieldVisitor;
 class Scene;
 class SceneObject;
 class Time;
@@ -61,9 +64,15 @@ public:
     bool isRoutineRunning(std::string_view name) const;
     int runningRoutineCount() const { return routineCount_; }
 
+    // Hands each field the component wants seen (by the console's `print` and `expect field`) to the
+    // visitor, by the game's name for it (platform/fields.h). A class lists its own fields after its
+    // base class's.
+    virtual void listFields(FieldVisitor& /*fields*/) const {}
+
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
+    virtual void onReadControls() {}
     virtual void onPhysicsStep() {}
     virtual void onFrame() {}
     virtual void onAfterFrame() {}

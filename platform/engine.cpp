@@ -125,7 +125,8 @@ void Engine::frame(float realSeconds) {
     controls_.beginFrame(time_.unscaledFrameTime());
     for (EngineSystem* s : systems_) s->frameBegin(*this);  // input
 
-    scene_->runStarts();  // what was activated since the last frame starts before its first step
+    scene_->runStarts();             // what was activated since the last frame starts before its first step
+    scene_->runReadControlsCalls();  // this frame's controls, before the steps that move by them
 
     const int steps = time_.takePhysicsSteps();
     for (int i = 0; i < steps; ++i) {

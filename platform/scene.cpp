@@ -167,6 +167,9 @@ void Scene::runStarts() {
         if (c->started_ && c->enabledState_ && !c->pendingDestroy_) c->hook(); \
     }
 
+void Scene::runReadControlsCalls() {
+    PRECINCT_RUN_PASS(onReadControls)
+}
 void Scene::runPhysicsStepCalls() {
     PRECINCT_RUN_PASS(onPhysicsStep)
 }

@@ -96,6 +96,7 @@ public:
 
     // Passes, called by the engine's frame in the documented order.
     void runStarts();
+    void runReadControlsCalls();
     void runPhysicsStepCalls();
     void runFrameCalls();
     void runAfterFrameCalls();

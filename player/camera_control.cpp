@@ -8,6 +8,7 @@
 #include "common/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/input/touch_controls.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr glm::vec3 kBack{0.0f, 0.0f, -1.0f};
 constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
-constexpr std::string_view kScrollAxis = "Mouse Scroll Wheel";
 
 float nowOf(const Time& t) {
     return static_cast<float>(t.now());
@@ -329,8 +329,9 @@ void CameraControl::thirdPersonView(SceneObject& body, const FPSRigidBodyWalker&
             zoomState = false;
         }
         if (rotating && !zoomed) {
-            zoomDistance =
-                std::clamp(zoomDistance - 5.0f * engine().controls().axis(kScrollAxis), minZoom, maxZoom);
+            const InputControl* input = InputComponent.get();
+            const float wheel = input ? input->mouseWheel : 0.0f;
+            zoomDistance = std::clamp(zoomDistance - 5.0f * wheel, minZoom, maxZoom);
         }
     } else {
         // Zoom in to the head, then hand over to first person.
@@ -428,6 +429,92 @@ void CameraControl::returnToFirstPerson() {
         sway->localSide = 0.0f;
     }
     tpState = false;
+}
+
+void CameraControl::listFields(FieldVisitor& f) const {
+    f.field("gun", gun);
+    f.field("playerObj", playerObj);
+    f.field("weaponObj", weaponObj);
+    f.field("myTransform", myTransform);
+    f.field("FPSWalkerComponent", FPSWalkerComponent);
+    f.field("IronsightsComponent", IronsightsComponent);
+    f.field("MouseLookComponent", MouseLookComponent);
+    f.field("WorldRecenterComponent", WorldRecenterComponent);
+    f.field("FPSPlayerComponent", FPSPlayerComponent);
+    f.field("InputComponent", InputComponent);
+    f.field("GunSwayComponent", GunSwayComponent);
+    f.field("CamAndWeapAnimsComponent", CamAndWeapAnimsComponent);
+    f.field("AnimationComponent", AnimationComponent);
+    f.field("AnimatorComponent", AnimatorComponent);
+    f.field("PlayerWeaponsComponent", PlayerWeaponsComponent);
+    f.field("CurrentWeaponBehaviorComponent", CurrentWeaponBehaviorComponent);
+    f.field("PlayerCharacterObj", PlayerCharacterObj);
+    f.field("PlayerCharacterComponent", PlayerCharacterComponent);
+    f.field("constantLooking", constantLooking);
+    f.field("CameraAnglesAnim", CameraAnglesAnim);
+    f.field("bobAngles", bobAngles);
+    f.field("tempCamAngles", tempCamAngles);
+    f.field("deltaAmt", deltaAmt);
+    f.field("returnSpeedAmt", returnSpeedAmt);
+    f.field("landState", landState);
+    f.field("landStartTime", landStartTime);
+    f.field("landTime", landTime);
+    f.field("landAmt", landAmt);
+    f.field("landValue", landValue);
+    f.field("gunDown", gunDown);
+    f.field("dampOriginX", dampOriginX);
+    f.field("dampOriginY", dampOriginY);
+    f.field("allowThirdPerson", allowThirdPerson);
+    f.field("allowFirstPerson", allowFirstPerson);
+    f.field("thirdPersonActive", thirdPersonActive);
+    f.field("dampVel", dampVel);
+    f.field("camSmoothSpeed", camSmoothSpeed);
+    f.field("lerpSpeedAmt", lerpSpeedAmt);
+    f.field("playerObjTransform", playerObjTransform);
+    f.field("mainCameraTransform", mainCameraTransform);
+    f.field("movingTime", movingTime);
+    f.field("targetPos", targetPos);
+    f.field("targetPos2", targetPos2);
+    f.field("camPos", camPos);
+    f.field("tempLerpPos", tempLerpPos);
+    f.field("rollAmt", rollAmt);
+    f.field("lookRollAmt", lookRollAmt);
+    f.field("horizontalRotateSpeed", horizontalRotateSpeed);
+    f.field("verticalRotateSpeed", verticalRotateSpeed);
+    f.field("offset", offset);
+    f.field("offsetAmt", offsetAmt);
+    f.field("minZoom", minZoom);
+    f.field("maxZoom", maxZoom);
+    f.field("vertical", vertical);
+    f.field("horizontal", horizontal);
+    f.field("verticalMin", verticalMin);
+    f.field("verticalMax", verticalMax);
+    f.field("angleState", angleState);
+    f.field("tpState", tpState);
+    f.field("tpPressTime", tpPressTime);
+    f.field("tpPressState", tpPressState);
+    f.field("rotating", rotating);
+    f.field("idleRotating", idleRotating);
+    f.field("rotated", rotated);
+    f.field("zoomDistance", zoomDistance);
+    f.field("previousZoomDist", previousZoomDist);
+    f.field("zoomState", zoomState);
+    f.field("sphereSizeTpCol", sphereSizeTpCol);
+    f.field("rayTestPadding", rayTestPadding);
+    f.field("smoothedDistance", smoothedDistance);
+    f.field("targetDistance", targetDistance);
+    f.field("currentDistance", currentDistance);
+    f.field("direction", direction);
+    f.field("tpSwitching", tpSwitching);
+    f.field("tpScopeState", tpScopeState);
+    f.field("fpZoomHeadHeight", fpZoomHeadHeight);
+    f.field("tpModeSwitchZoomDist", tpModeSwitchZoomDist);
+    f.field("distanceVelocity", distanceVelocity);
+    f.field("dampVelocity", dampVelocity);
+    f.field("dampOrg", dampOrg);
+    f.field("stancePos", stancePos);
+    f.field("stancePosAmt", stancePosAmt);
+    f.field("viewUnderwater", viewUnderwater);
 }
 
 }  // namespace precinct

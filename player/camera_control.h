@@ -145,6 +145,7 @@ public:
     // otherwise 0. The hit is kept in `hit`.
     float AdjustLineOfSight(glm::vec3 target, glm::vec3 direction);
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
 

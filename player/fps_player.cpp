@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "common/smoothing.h"
+#include "flow/level_manager.h"
 #include "flow/progress_keys.h"
 #include "npc/npc_registry.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
@@ -287,14 +289,21 @@ void FPSPlayer::menuControl(const InputControl& input) {
     }
 }
 
+// The pause control never starts the clock behind a panel: once the mission has an outcome (or the
+// player is dead) the end panel owns the frozen clock, and while the pause panel is open only its
+// RESUME button resumes play.
 void FPSPlayer::pauseControl(const InputControl& input) {
     if (!input.pausePress || !pauseHidesCursor) return;
+    const Level_Manager* manager = Level_Manager::levelmanager.get();
+    if (hitPoints < 1.0f || (manager && manager->outcome != MissionOutcome::None)) return;
     Time& clock = engine().time();
     if (clock.timeScale() > 0.0f) {
         paused = true;
         pauseTime = clock.timeScale();
         clock.setTimeScale(0.0f);
     } else {
+        const SceneObject* panel = manager ? manager->pause_Penal.get() : nullptr;
+        if (panel && panel->activeInHierarchy()) return;
         paused = false;
         clock.setTimeScale(pauseTime);
     }
@@ -427,6 +436,148 @@ void FPSPlayer::onMessage(Message message, SceneObject*) {
 void FPSPlayer::playOnce(const ClipRef& clip) {
     if (!clip) return;
     if (AudioSource* source = otherfx.get()) source->playOneShot(clip, 1.0f);
+}
+
+void FPSPlayer::listFields(FieldVisitor& f) const {
+    f.field("fail_penal", fail_penal);
+    f.field("touch_canvas", touch_canvas);
+    f.field("touch_Penal", touch_Penal);
+    f.field("IronsightsComponent", IronsightsComponent);
+    f.field("InputComponent", InputComponent);
+    f.field("FPSWalkerComponent", FPSWalkerComponent);
+    f.field("PlayerWeaponsComponent", PlayerWeaponsComponent);
+    f.field("WorldRecenterComponent", WorldRecenterComponent);
+    f.field("WeaponBehaviorComponent", WeaponBehaviorComponent);
+    f.field("MouseLookComponent", MouseLookComponent);
+    f.field("WeaponEffectsComponent", WeaponEffectsComponent);
+    f.field("WeaponPivotComponent", WeaponPivotComponent);
+    f.field("CameraControlComponent", CameraControlComponent);
+    f.field("NPCRegistryComponent", NPCRegistryComponent);
+    f.field("NPCMgrObj", NPCMgrObj);
+    f.field("AIComponent", AIComponent);
+    f.field("weaponCameraObj", weaponCameraObj);
+    f.field("weaponObj", weaponObj);
+    f.field("canvasObj", canvasObj);
+    f.field("painFadeObj", painFadeObj);
+    f.field("painFadeComponent", painFadeComponent);
+    f.field("painFadeImage", painFadeImage);
+    f.field("levelLoadFadeObj", levelLoadFadeObj);
+    f.field("levelLoadFadeRef", levelLoadFadeRef);
+    f.field("healthUiObj", healthUiObj);
+    f.field("healthUiObjShadow", healthUiObjShadow);
+    f.field("ammoUiObj", ammoUiObj);
+    f.field("ammoUiObjShadow", ammoUiObjShadow);
+    f.field("hungerUiObj", hungerUiObj);
+    f.field("hungerUiObjShadow", hungerUiObjShadow);
+    f.field("thirstUiObj", thirstUiObj);
+    f.field("thirstUiObjShadow", thirstUiObjShadow);
+    f.field("helpGuiObj", helpGuiObj);
+    f.field("helpGuiObjShadow", helpGuiObjShadow);
+    f.field("waveUiObj", waveUiObj);
+    f.field("waveUiObjShadow", waveUiObjShadow);
+    f.field("warmupUiObj", warmupUiObj);
+    f.field("warmupUiObjShadow", warmupUiObjShadow);
+    f.field("crosshairUiObj", crosshairUiObj);
+    f.field("crosshairUiImage", crosshairUiImage);
+    f.field("crosshairUiRect", crosshairUiRect);
+    f.field("hitmarkerUiObj", hitmarkerUiObj);
+    f.field("hitmarkerUiImage", hitmarkerUiImage);
+    f.field("hitmarkerUiRect", hitmarkerUiRect);
+    f.field("HealthText", HealthText);
+    f.field("HealthText2", HealthText2);
+    f.field("healthUiText", healthUiText);
+    f.field("HungerText", HungerText);
+    f.field("HungerText2", HungerText2);
+    f.field("HungerUIText", HungerUIText);
+    f.field("ThirstText", ThirstText);
+    f.field("ThirstText2", ThirstText2);
+    f.field("ThirstUIText", ThirstUIText);
+    f.field("hitTime", hitTime);
+    f.field("hitMarkerState", hitMarkerState);
+    f.field("mainCamTransform", mainCamTransform);
+    f.field("removeTemplateRoot", removeTemplateRoot);
+    f.field("hitPoints", hitPoints);
+    f.field("maximumHitPoints", maximumHitPoints);
+    f.field("showHealth", showHealth);
+    f.field("showAmmo", showAmmo);
+    f.field("showHpUnderZero", showHpUnderZero);
+    f.field("invulnerable", invulnerable);
+    f.field("regenerateHealth", regenerateHealth);
+    f.field("maxRegenHealth", maxRegenHealth);
+    f.field("healthRegenDelay", healthRegenDelay);
+    f.field("healthRegenRate", healthRegenRate);
+    f.field("timeLastDamaged", timeLastDamaged);
+    f.field("usePlayerHunger", usePlayerHunger);
+    f.field("maxHungerPoints", maxHungerPoints);
+    f.field("hungerInterval", hungerInterval);
+    f.field("hungerPoints", hungerPoints);
+    f.field("lastHungerTime", lastHungerTime);
+    f.field("lastStarveTime", lastStarveTime);
+    f.field("starveInterval", starveInterval);
+    f.field("starveDmgAmt", starveDmgAmt);
+    f.field("usePlayerThirst", usePlayerThirst);
+    f.field("maxThirstPoints", maxThirstPoints);
+    f.field("thirstInterval", thirstInterval);
+    f.field("thirstPoints", thirstPoints);
+    f.field("lastThirstTime", lastThirstTime);
+    f.field("lastThirstDmgTime", lastThirstDmgTime);
+    f.field("thirstDmgInterval", thirstDmgInterval);
+    f.field("thirstDmgAmt", thirstDmgAmt);
+    f.field("allowBulletTime", allowBulletTime);
+    f.field("showHelpText", showHelpText);
+    f.field("pauseHidesCursor", pauseHidesCursor);
+    f.field("gotHitTimer", gotHitTimer);
+    f.field("painScreenKickAmt", painScreenKickAmt);
+    f.field("bulletTimeSpeed", bulletTimeSpeed);
+    f.field("sloMoMoveSpeed", sloMoMoveSpeed);
+    f.field("bulletTimeActive", bulletTimeActive);
+    f.field("initialFixedTime", initialFixedTime);
+    f.field("usePressTime", usePressTime);
+    f.field("useReleaseTime", useReleaseTime);
+    f.field("useState", useState);
+    f.field("pressButtonUpState", pressButtonUpState);
+    f.field("objToPickup", objToPickup);
+    f.field("zoomBtnState", zoomBtnState);
+    f.field("zoomStopTime", zoomStopTime);
+    f.field("zoomed", zoomed);
+    f.field("zoomStart", zoomStart);
+    f.field("zoomStartState", zoomStartState);
+    f.field("zoomEnd", zoomEnd);
+    f.field("zoomEndState", zoomEndState);
+    f.field("zoomDelay", zoomDelay);
+    f.field("dzAiming", dzAiming);
+    f.field("crosshairEnabled", crosshairEnabled);
+    f.field("crosshairVisibleState", crosshairVisibleState);
+    f.field("crosshairTextureState", crosshairTextureState);
+    f.field("useSwapReticle", useSwapReticle);
+    f.field("aimingReticle", aimingReticle);
+    f.field("hitmarkerReticle", hitmarkerReticle);
+    f.field("pickupReticle", pickupReticle);
+    f.field("swapReticle", swapReticle);
+    f.field("noPickupReticle", noPickupReticle);
+    f.field("pickupTex", pickupTex);
+    f.field("reachDistance", reachDistance);
+    f.field("camCrosshairPos", camCrosshairPos);
+    f.field("raycastCrosshair", raycastCrosshair);
+    f.field("pickUpBtnState", pickUpBtnState);
+    f.field("restarting", restarting);
+    f.field("blockParticles", blockParticles);
+    f.field("blockParticlesPos", blockParticlesPos);
+    f.field("blockParticleSys", blockParticleSys);
+    f.field("otherfx", otherfx);
+    f.field("hitmarkfx", hitmarkfx);
+    f.field("bullettimefxstate", bullettimefxstate);
+    f.field("blockState", blockState);
+    f.field("blockAngle", blockAngle);
+    f.field("canBackstab", canBackstab);
+    f.field("moveCommandedTime", moveCommandedTime);
+    f.field("menuDisplayed", menuDisplayed);
+    f.field("menuTime", menuTime);
+    f.field("pauseTime", pauseTime);
+    f.field("paused", paused);
+    f.field("MainMenuComponent", MainMenuComponent);
+    f.field("myTransform", myTransform);
+    f.field("True", True);
 }
 
 }  // namespace precinct

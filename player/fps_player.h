@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "common/damage.h"
 #include "common/layers.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
@@ -45,7 +46,7 @@ class WeaponEffects;
 class WeaponPivot;
 class WorldRecenter;
 
-class FPSPlayer : public Component {
+class FPSPlayer : public Component, public DamageReceiver {
 public:
     // --- Scene objects and collaborators ---
     ObjectHandle fail_penal;  // scene-set: shown by the death sequence
@@ -232,6 +233,8 @@ public:
     // A hit of `damage` hit points; `attacker` may be null. Blocks, pain flash and sound, view kick,
     // and the "Die" message when the hit points fall below 1.
     void ApplyDamage(float damage, SceneObject* attacker, bool isMeleeAttack);
+    // The damage contract's form: the damage, the attacker and the melee flag of the hit.
+    void ApplyDamage(const DamageInfo& hit) override;
     // For senders that pass one argument: damage, attacker (used only if it is an object), melee.
     struct DamagePacket {
         float damage = 0.0f;
@@ -259,6 +262,7 @@ public:
     void UpdateHitmarker();
     void UpdateReticle(bool reticleType);
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
     void onAfterFrame() override;  // crosshair placement

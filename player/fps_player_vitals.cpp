@@ -127,6 +127,10 @@ void FPSPlayer::ApplyDamage(float damage, SceneObject* attacker, bool isMeleeAtt
     if (hitPoints < 1.0f) object().send(Message::Die);
 }
 
+void FPSPlayer::ApplyDamage(const DamageInfo& hit) {
+    ApplyDamage(hit.damage, hit.attacker.get(), hit.isMeleeAttack);
+}
+
 bool FPSPlayer::tryBlock(float& damage, const SceneObject& attacker, bool isMeleeAttack) {
     const WeaponBehavior* current = weapon();
     if (!current || !current->zoomIsBlock || !(current->blockDefenseAmt > 0.0f) || !zoomed) return false;

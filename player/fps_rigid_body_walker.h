@@ -255,6 +255,7 @@ public:
     void CalculateFallingDamage(float fallDistance);
 
     void onEnable() override;
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
     void onPhysicsStep() override;

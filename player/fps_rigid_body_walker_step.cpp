@@ -235,25 +235,25 @@ void FPSRigidBodyWalker::stepLanding(Step& s) {
     falling = false;
 }
 
+// A release is taken on the step it is seen, with or without movement, so the next press is always a
+// new press. A press waits, while the control stays down, for the first step with movement input, so
+// a press that comes a step before the movement still counts once the player moves.
 void FPSRigidBodyWalker::stepSprintControl(Step& s) {
     const float delay = sprintDelay * time().timeScale();
     const bool movementInput = inputY != 0.0f || (!forwardSprintOnly && inputX != 0.0f);
-    if (movementInput) {
-        if (!s.in.sprintHold) {
-            if (!sprintEndState) {
-                sprintEnd = s.now;
-                sprintEndState = true;
-                sprintStartState = false;
-                if (s.now - sprintStart > delay) sprintActive = false;  // a hold ends on release
-            }
-        } else if (!sprintStartState) {
-            sprintStart = s.now;
-            sprintStartState = true;
-            sprintEndState = false;
-            if (sprintEnd - s.now < delay) sprintActive = !sprintActive;
+    if (!s.in.sprintHold) {
+        if (!sprintEndState) {
+            sprintEnd = s.now;
+            sprintEndState = true;
+            sprintStartState = false;
+            if (s.now - sprintStart > delay) sprintActive = false;  // a hold ends on release
         }
-    } else if (!s.in.sprintHold) {
-        sprintActive = false;
+        if (!movementInput) sprintActive = false;
+    } else if (movementInput && !sprintStartState) {
+        sprintStart = s.now;
+        sprintStartState = true;
+        sprintEndState = false;
+        if (sprintEnd - s.now < delay) sprintActive = !sprintActive;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/input/touch_controls.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -57,7 +58,7 @@ void InputControl::onStart() {
     FPSPlayerComponent = object().get<FPSPlayer>();
 }
 
-void InputControl::onFrame() {
+void InputControl::onReadControls() {
     const FPSPlayer* player = FPSPlayerComponent.get();
     if (!player || player->restarting) {
         fireHold = false;
@@ -134,6 +135,76 @@ void InputControl::onFrame() {
     selectWeap8Press = in.wentDown("Select Weapon 8");
     selectWeap9Press = in.wentDown("Select Weapon 9");
     selectWeap0Press = in.wentDown("Select Weapon 0");
+}
+
+void InputControl::listFields(FieldVisitor& f) const {
+    f.field("FPSPlayerComponent", FPSPlayerComponent);
+    f.field("fireHold", fireHold);
+    f.field("firePress", firePress);
+    f.field("reloadPress", reloadPress);
+    f.field("fireModePress", fireModePress);
+    f.field("jumpHold", jumpHold);
+    f.field("jumpPress", jumpPress);
+    f.field("crouchHold", crouchHold);
+    f.field("proneHold", proneHold);
+    f.field("sprintHold", sprintHold);
+    f.field("zoomHold", zoomHold);
+    f.field("zoomPress", zoomPress);
+    f.field("leanLeftHold", leanLeftHold);
+    f.field("leanRightHold", leanRightHold);
+    f.field("useHold", useHold);
+    f.field("usePress", usePress);
+    f.field("usePressUp", usePressUp);
+    f.field("toggleCameraHold", toggleCameraHold);
+    f.field("toggleCameraDown", toggleCameraDown);
+    f.field("grenadeHold", grenadeHold);
+    f.field("deadzonePress", deadzonePress);
+    f.field("meleePress", meleePress);
+    f.field("flashlightPress", flashlightPress);
+    f.field("holsterPress", holsterPress);
+    f.field("dropPress", dropPress);
+    f.field("bulletTimePress", bulletTimePress);
+    f.field("moveHold", moveHold);
+    f.field("movePress", movePress);
+    f.field("throwHold", throwHold);
+    f.field("helpPress", helpPress);
+    f.field("menuPress", menuPress);
+    f.field("pausePress", pausePress);
+    f.field("selectNextPress", selectNextPress);
+    f.field("selectPrevPress", selectPrevPress);
+    f.field("selectGrenPress", selectGrenPress);
+    f.field("selectWeap1Press", selectWeap1Press);
+    f.field("selectWeap2Press", selectWeap2Press);
+    f.field("selectWeap3Press", selectWeap3Press);
+    f.field("selectWeap4Press", selectWeap4Press);
+    f.field("selectWeap5Press", selectWeap5Press);
+    f.field("selectWeap6Press", selectWeap6Press);
+    f.field("selectWeap7Press", selectWeap7Press);
+    f.field("selectWeap8Press", selectWeap8Press);
+    f.field("selectWeap9Press", selectWeap9Press);
+    f.field("selectWeap0Press", selectWeap0Press);
+    f.field("mouseWheel", mouseWheel);
+    f.field("leftHold", leftHold);
+    f.field("rightHold", rightHold);
+    f.field("forwardHold", forwardHold);
+    f.field("backHold", backHold);
+    f.field("moveXButton", moveXButton);
+    f.field("moveYButton", moveYButton);
+    f.field("deadzone", deadzone);
+    f.field("moveInput", moveInput);
+    f.field("lookInput", lookInput);
+    f.field("moveX", moveX);
+    f.field("moveY", moveY);
+    f.field("lookX", lookX);
+    f.field("lookY", lookY);
+    f.field("xboxDpadLeftHold", xboxDpadLeftHold);
+    f.field("xboxDpadRightHold", xboxDpadRightHold);
+    f.field("xboxDpadUpHold", xboxDpadUpHold);
+    f.field("xboxDpadDownHold", xboxDpadDownHold);
+    f.field("xboxDpadLeftPress", xboxDpadLeftPress);
+    f.field("xboxDpadRightPress", xboxDpadRightPress);
+    f.field("xboxDpadUpPress", xboxDpadUpPress);
+    f.field("xboxDpadDownPress", xboxDpadDownPress);
 }
 
 }  // namespace precinct

@@ -1,7 +1,8 @@
 #pragma once
-// The one place the player's controls are read. Once per frame it asks the engine's named controls
-// for the game's axes and buttons and stores the answers here; every other player and weapon
-// component reads these fields, so the whole game runs on one snapshot of the controls per frame.
+// The one place the player's controls are read. Once per frame, in the controls pass before the
+// physics steps, it asks the engine's named controls for the game's axes and buttons and stores the
+// answers here; every other player and weapon component reads these fields, so the whole game runs
+// on one snapshot of the controls per frame, and a press moves the body in the frame it lands.
 //
 // "Hold" fields are true on every frame the control is down, "Press" fields only on the frame it goes
 // down. Only this component writes them. While the player hub is absent or restarting, `fireHold`
@@ -120,8 +121,9 @@ public:
     bool xboxDpadUpPress = false;
     bool xboxDpadDownPress = false;
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
-    void onFrame() override;
+    void onReadControls() override;
 
 private:
     // Set while a direction is pushed and its press has been given.

@@ -3,6 +3,7 @@
 #include "common/angles.h"
 #include "common/smoothing.h"
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
@@ -91,6 +92,31 @@ void SmoothMouseLook::onFrame() {
     }
     const glm::vec3 angles = quatToEuler(turned);
     rig.setRotation(eulerToQuat({angles.x, angles.y, 0.0f}));
+}
+
+void SmoothMouseLook::listFields(FieldVisitor& f) const {
+    f.field("InputComponent", InputComponent);
+    f.field("playerObj", playerObj);
+    f.field("FPSPlayerComponent", FPSPlayerComponent);
+    f.field("sensitivity", sensitivity);
+    f.field("sensitivityAmt", sensitivityAmt);
+    f.field("minimumX", minimumX);
+    f.field("maximumX", maximumX);
+    f.field("minimumY", minimumY);
+    f.field("maximumY", maximumY);
+    f.field("rotationX", rotationX);
+    f.field("rotationY", rotationY);
+    f.field("inputY", inputY);
+    f.field("horizontalDelta", horizontalDelta);
+    f.field("smoothSpeed", smoothSpeed);
+    f.field("playerMovedTime", playerMovedTime);
+    f.field("myTransform", myTransform);
+    f.field("recoilX", recoilX);
+    f.field("recoilY", recoilY);
+    f.field("dzAiming", dzAiming);
+    f.field("invertVerticalLook", invertVerticalLook);
+    f.field("thirdPerson", thirdPerson);
+    f.field("tpIdleCamRotate", tpIdleCamRotate);
 }
 
 }  // namespace precinct

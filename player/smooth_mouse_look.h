@@ -52,6 +52,7 @@ public:
     // The look limit rule (see clampAngle in common/angles.h).
     static float ClampAngle(float angle, float min, float max);
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
 };

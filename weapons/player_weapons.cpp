@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/tags.h"
+#include "platform/fields.h"
 #include "platform/render/camera.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -89,6 +90,25 @@ void PlayerWeapons::selectAtStart(int slot) {
             weapon->setActive(false);
         }
     }
+}
+
+void PlayerWeapons::listFields(FieldVisitor& f) const {
+    f.field("playerObj", playerObj);
+    f.field("cameraObj", cameraObj);
+    f.field("FPSPlayerComponent", FPSPlayerComponent);
+    f.field("CurrentWeaponBehaviorComponent", CurrentWeaponBehaviorComponent);
+    f.field("IronsightsComponent", IronsightsComponent);
+    f.field("firstWeapon", firstWeapon);
+    f.field("maxWeapons", maxWeapons);
+    f.field("backupWeapon", backupWeapon);
+    f.field("totalWeapons", totalWeapons);
+    f.field("currentWeapon", currentWeapon);
+    f.field("mainCamTransform", mainCamTransform);
+    f.field("switchTime", switchTime);
+    f.field("switching", switching);
+    f.field("pullGrenadeState", pullGrenadeState);
+    f.field("grenadeThrownState", grenadeThrownState);
+    f.field("offhandThrowActive", offhandThrowActive);
 }
 
 }  // namespace precinct

@@ -43,6 +43,7 @@ public:
     bool grenadeThrownState = false;        // the off-hand grenade has left the hand: switch back
     bool offhandThrowActive = false;        // an off-hand throw is under way
 
+    void listFields(FieldVisitor& f) const override;
     // After the level manager has armed `firstWeapon`: numbers the slots, selects `firstWeapon`
     // (clamped into the slots) if the player owns it, else empty hands, protects the backup weapon
     // and counts the weapons. Selecting activates that slot's object, parks and deactivates every

@@ -5,6 +5,7 @@
 #include "common/tags.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/fields.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "player/fps_player.h"
@@ -71,6 +72,85 @@ bool WeaponBehavior::CheckForReload() {
         return false;
     sprintReloadState = true;
     return true;
+}
+
+void WeaponBehavior::listFields(FieldVisitor& f) const {
+    f.field("playerObj", playerObj);
+    f.field("weaponObj", weaponObj);
+    f.field("IronsightsComponent", IronsightsComponent);
+    f.field("FPSPlayerComponent", FPSPlayerComponent);
+    f.field("InputComponent", InputComponent);
+    f.field("weaponMesh", weaponMesh);
+    f.field("WeaponAnimatorComponent", WeaponAnimatorComponent);
+    f.field("haveWeapon", haveWeapon);
+    f.field("cycleSelect", cycleSelect);
+    f.field("droppable", droppable);
+    f.field("addsToTotalWeaps", addsToTotalWeaps);
+    f.field("weaponNumber", weaponNumber);
+    f.field("ammo", ammo);
+    f.field("bulletsLeft", bulletsLeft);
+    f.field("bulletsPerClip", bulletsPerClip);
+    f.field("bulletsToReload", bulletsToReload);
+    f.field("maxAmmo", maxAmmo);
+    f.field("damage", damage);
+    f.field("force", force);
+    f.field("range", range);
+    f.field("fireRate", fireRate);
+    f.field("projectileCount", projectileCount);
+    f.field("fireOnRelease", fireOnRelease);
+    f.field("fireOnReleaseState", fireOnReleaseState);
+    f.field("doReleaseFire", doReleaseFire);
+    f.field("pullTime", pullTime);
+    f.field("pullTimer", pullTimer);
+    f.field("releaseTime", releaseTime);
+    f.field("releaseTimer", releaseTimer);
+    f.field("maxHoldTime", maxHoldTime);
+    f.field("fireHoldTimer", fireHoldTimer);
+    f.field("fireHoldMult", fireHoldMult);
+    f.field("pullBackAmt", pullBackAmt);
+    f.field("pullAnimState", pullAnimState);
+    f.field("releaseAnimState", releaseAnimState);
+    f.field("silentShots", silentShots);
+    f.field("unarmed", unarmed);
+    f.field("doReload", doReload);
+    f.field("nonReloadWeapon", nonReloadWeapon);
+    f.field("shootStartTime", shootStartTime);
+    f.field("showAimingCrosshair", showAimingCrosshair);
+    f.field("showZoomedCrosshair", showZoomedCrosshair);
+    f.field("meleeSwingDelay", meleeSwingDelay);
+    f.field("meleeActive", meleeActive);
+    f.field("verticalDZUpper", verticalDZUpper);
+    f.field("verticalDZLower", verticalDZLower);
+    f.field("horizontalDZ", horizontalDZ);
+    f.field("canZoom", canZoom);
+    f.field("zoomIsBlock", zoomIsBlock);
+    f.field("canJumpZoom", canJumpZoom);
+    f.field("hitCancelsBlock", hitCancelsBlock);
+    f.field("slomoBackstab", slomoBackstab);
+    f.field("blockDefenseAmt", blockDefenseAmt);
+    f.field("blockCoverage", blockCoverage);
+    f.field("onlyBlockMelee", onlyBlockMelee);
+    f.field("shootFromBlock", shootFromBlock);
+    f.field("zoomFOV", zoomFOV);
+    f.field("zoomFOVTp", zoomFOVTp);
+    f.field("zoomFOVDz", zoomFOVDz);
+    f.field("zoomSensitivity", zoomSensitivity);
+    f.field("fpZoomForTp", fpZoomForTp);
+    f.field("dropWillDupe", dropWillDupe);
+    f.field("blockRoll", blockRoll);
+    f.field("canShoot", canShoot);
+    f.field("shooting", shooting);
+    f.field("reloadTime", reloadTime);
+    f.field("sprintReloadState", sprintReloadState);
+    f.field("reloadLastTime", reloadLastTime);
+    f.field("reloadLastStartTime", reloadLastStartTime);
+    f.field("lastReload", lastReload);
+    f.field("readyTime", readyTime);
+    f.field("readyTimeAmt", readyTimeAmt);
+    f.field("origin", origin);
+    f.field("weaponLookDirection", weaponLookDirection);
+    f.field("randZkick", randZkick);
+    f.field("otherfx", otherfx);
 }
 
 }  // namespace precinct

@@ -119,6 +119,7 @@ public:
     Handle<AudioSource> otherfx;  // the weapon root's second source: ready, reload, pull and click sounds
     ClipRef blockSound;
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
 
     // Drops a pull in progress: clears the pull and release state and the charge and stops

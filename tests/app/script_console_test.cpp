@@ -86,7 +86,7 @@ const ErrorCase kErrorCases[] = {
     {"until scene Menu", "until takes CONDITION TIMEOUT; the timeout \"Menu\" is not a number from 0"},
     {"until 5", "until takes CONDITION TIMEOUT"},
     {"until scene 5", "until scene takes NAME|INDEX"},
-    {"print a b", "print takes PATH or pref KEY"},
+    {"print a b", "print takes PATH [Component.field] or pref KEY; \"b\" is not Component.field"},
 };
 
 class ConsoleErrorTest : public ConsoleTest, public ::testing::WithParamInterface<ErrorCase> {};

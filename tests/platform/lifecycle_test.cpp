@@ -20,6 +20,30 @@ struct Journal {
 
 class LifecycleTest : public Journal, public EngineTest {};
 
+// Reads a control in the controls pass and notes when each pass runs.
+class ControlsReader : public Component {
+public:
+    explicit ControlsReader(std::vector<std::string>& j) : journal(j) {}
+    void onStart() override { journal.push_back("start"); }
+    void onReadControls() override {
+        journal.push_back(engine().controls().held("Fire") ? "controls:fire" : "controls");
+    }
+    void onPhysicsStep() override { journal.push_back("step"); }
+    void onFrame() override { journal.push_back("frame"); }
+    std::vector<std::string>& journal;
+};
+
+TEST_F(LifecycleTest, TheControlsPassReadsThisFramesControlsAfterTheStartAndBeforeTheSteps) {
+    scene().create("Reader").add<ControlsReader>(journal);
+    engine.controls().setButton("Fire", true);
+    engine.frame(0.04f);  // two physics steps
+    EXPECT_THAT(journal, ElementsAre("start", "controls:fire", "step", "step", "frame"));
+    journal.clear();
+    engine.controls().setButton("Fire", false);
+    engine.frame(0.01f);  // too short for a step: the controls are still read once
+    EXPECT_THAT(journal, ElementsAre("controls", "frame"));
+}
+
 TEST_F(LifecycleTest, BuildRunsCreateAndEnableAtItsEndAndStartBeforeTheFirstFrame) {
     scene().beginBuild();
     SceneObject& a = scene().create("A");

@@ -9,6 +9,7 @@
 #include "common/angles.h"
 #include "common/random.h"
 #include "common/smoothing.h"
+#include "platform/damage_receivers.h"
 #include "platform/render/particle_system.h"
 #include "player/hub_fixture.h"
 
@@ -248,6 +249,23 @@ TEST_P(BlockCaseTest, ABlockFacingTheAttackerTakesAQuarter) {
 
 INSTANTIATE_TEST_SUITE_P(Attacks, BlockCaseTest, ::testing::ValuesIn(kBlocks),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BlockTest, AHitThroughTheDamageContractCarriesTheAttackerAndTheMeleeFlag) {
+    // Struck on a collider's object below the root: the contract finds the hub up the hierarchy.
+    SceneObject& limb = scene().create("Limb");
+    limb.setParent(&hub->object());
+    knife->onlyBlockMelee = true;
+    attacker->transform.setPosition({0.0f, 0.0f, 2.0f});
+    DamageInfo hit;
+    hit.damage = 20.0f;
+    hit.attacker = attacker;
+    hit.isMeleeAttack = true;
+    ASSERT_TRUE(applyDamage(limb, hit));
+    EXPECT_NEAR(hub->hitPoints, 95.0f, kTolerance) << "a melee hit from the front is blocked";
+    hit.isMeleeAttack = false;
+    ASSERT_TRUE(applyDamage(limb, hit));
+    EXPECT_NEAR(hub->hitPoints, 75.0f, kTolerance) << "a shot is not, when only melee is blocked";
+}
 
 TEST_F(BlockTest, ABlockedHitNeitherFlashesNorCries) {
     attacker->transform.setPosition({0.0f, 0.0f, 2.0f});

@@ -1,7 +1,7 @@
 #pragma once
 // The player hub in a headless engine with real physics, with just what it reads: the player object
-// (input mapping first, so the hub sees this frame's controls), the camera rig and main camera, one
-// weapon in hand, the HUD readouts, the crosshair and hit marker, both fades and the end panel.
+// with its input mapping, the camera rig and main camera, one weapon in hand, the HUD readouts, the
+// crosshair and hit marker, both fades and the end panel.
 //
 // The collaborators whose own per-frame work would move the view or change the hub's inputs (walker,
 // look, view camera, aim component, inventory, weapon) are disabled: the hub reads their fields, which

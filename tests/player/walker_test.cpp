@@ -139,6 +139,58 @@ TEST_P(WalkerSprintPressTest, ReleasingTheSprintControlFollowsTheMode) {
 INSTANTIATE_TEST_SUITE_P(Presses, WalkerSprintPressTest, ::testing::ValuesIn(kSprintPresses),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A press of the sprint control counts however the movement and the sprint control's release and
+// press fall around it: the walker must see every release, even on a step without movement, and a
+// press that comes a step before the movement. Each case ends a run, lets go, waits until the stamina
+// is full and presses again; the second press must run at once.
+struct SprintRepressCase {
+    const char* name;
+    bool runDry;           // the first run ends with the stamina empty
+    int sprintReleaseLag;  // steps between letting go of Forward and of Sprint
+    int sprintPressLead;   // steps between pressing Sprint again and pressing Forward
+};
+
+const SprintRepressCase kSprintRepresses[] = {
+    {"LetGoTogetherAfterRunningDry", true, 0, 0},
+    {"SprintLetGoAStepAfterForward", false, 1, 0},
+    {"SprintPressedAStepBeforeForward", false, 0, 1},
+    {"SprintPressedAStepBeforeForwardAfterRunningDry", true, 0, 1},
+};
+
+class WalkerSprintRepressTest : public WalkerStaminaTest,
+                                public ::testing::WithParamInterface<SprintRepressCase> {};
+
+TEST_P(WalkerSprintRepressTest, ASecondPressRunsAtOnce) {
+    const SprintRepressCase& c = GetParam();
+    start();
+    if (c.runDry) {
+        runDry();
+        seconds(0.5f);  // still holding both: the empty stamina has ended the sprint
+        ASSERT_FALSE(walker().sprintActive);
+    } else {
+        hold("Forward");
+        hold("Sprint");
+        seconds(1.0f);
+        ASSERT_TRUE(walker().canRun);
+    }
+    release("Forward");
+    for (int i = 0; i < c.sprintReleaseLag; ++i) step();
+    release("Sprint");
+    for (int i = 0; i < 1000 && walker().staminaForSprintAmt < walker().staminaForSprint; ++i) step();
+    ASSERT_FLOAT_EQ(walker().staminaForSprintAmt, walker().staminaForSprint);
+    seconds(0.5f);
+
+    hold("Sprint");
+    for (int i = 0; i < c.sprintPressLead; ++i) step();
+    hold("Forward");
+    step();
+    EXPECT_TRUE(walker().sprintActive);
+    EXPECT_TRUE(walker().canRun);
+}
+
+INSTANTIATE_TEST_SUITE_P(Represses, WalkerSprintRepressTest, ::testing::ValuesIn(kSprintRepresses),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- Movement input ---
 
 TEST_F(WalkerTest, DiagonalInputMovesAtTheDiagonalShareOnEachAxis) {
@@ -152,10 +204,18 @@ TEST_F(WalkerTest, DiagonalInputMovesAtTheDiagonalShareOnEachAxis) {
     EXPECT_NEAR(velocity().z, perAxis, 0.02f * perAxis);
 }
 
+TEST_F(WalkerTest, AForwardPressMovesTheBodyInTheFrameItLands) {
+    start();
+    const float before = position().z;
+    hold("Forward");
+    step();
+    EXPECT_GT(velocity().z, 0.0f);
+    EXPECT_GT(position().z, before);
+}
+
 TEST_F(WalkerTest, WalkingBackwardsRampsDownToTheBackwardShareInUnderHalfASecond) {
     start();
     hold("Back");
-    step();  // the input mapping reads the control after this frame's physics step
     seconds(0.2f);
     EXPECT_NEAR(walker().speedAmtY, 1.0f - 0.2f, 1e-4f);  // 1 per second
     seconds(0.2f);

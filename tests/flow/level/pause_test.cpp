@@ -82,5 +82,53 @@ TEST_F(AfterOutcomeTest, RevealingTheHudKeepsThePauseButtonHidden) {
     EXPECT_FALSE(shown("_pauseButton"));
 }
 
+// The keyboard's pause control (read by the player hub), pressed for one frame and let go.
+class PauseControlTest : public PauseTest {
+protected:
+    PauseControlTest() {
+        // One pause and resume with the control: the hub now remembers a time scale of 1 to resume to.
+        tapPause();
+        EXPECT_EQ(engine.time().timeScale(), 0.0f);
+        tapPause();
+        EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    }
+    void tapPause() {
+        engine.controls().setButton("Pause", true);
+        frames(1);
+        engine.controls().setButton("Pause", false);
+        frames(1);
+    }
+    glm::vec3 playerPosition() { return manager().Player->transform.position(); }
+};
+
+TEST_F(PauseControlTest, OnThePausePanelItDoesNotResumeButResumeDoes) {
+    ASSERT_TRUE(click("PAUSE"));
+    tapPause();
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_TRUE(shown("pause_Penal"));
+    ASSERT_TRUE(click("RESUME"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(PauseControlTest, OnTheFailedPanelItDoesNothingAndThePlayerStaysPut) {
+    manager().time = 0.01f;
+    frames(1);
+    ASSERT_EQ(manager().outcome, MissionOutcome::Failed);
+    ASSERT_TRUE(shown("Fail_Penal"));
+    const glm::vec3 before = playerPosition();
+    tapPause();
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    engine.controls().setButton("Forward", true);
+    frames(30);
+    EXPECT_EQ(playerPosition(), before);
+}
+
+TEST_F(PauseControlTest, AfterTheMissionIsWonItDoesNothing) {
+    manager().settleOutcome(MissionOutcome::Won);
+    engine.time().setTimeScale(0.0f);  // as the end panel leaves it
+    tapPause();
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+}
+
 }  // namespace
 }  // namespace precinct::testing
