@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/log.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -125,6 +126,11 @@ SceneObject* QorObjectPool::RecyclePooledObj(int objRegIndex, SceneObject& obj) 
     if (findCopy(objRegIndex, obj.handleId()) < 0) return nullptr;
     obj.returnToPool();
     return &obj;
+}
+
+void QorObjectPool::listFields(FieldVisitor& f) const {
+    f.field("FPSWalkerCapsule", FPSWalkerCapsule);
+    f.field("myTransform", myTransform);
 }
 
 }  // namespace precinct

@@ -47,6 +47,7 @@ public:
     int startPriority() const override { return 10; }
     void onCreate() override;
     void onStart() override;
+    void listFields(FieldVisitor& f) const override;
 
     // The next copy of the entry, activated and placed; null for an index the registry does not hold
     // or an entry with no copies (logged once per pool).

@@ -1,6 +1,7 @@
 #include "world/temp_audio_timer.h"
 
 #include "platform/audio/audio_clip.h"
+#include "platform/fields.h"
 #include "platform/scene_object.h"
 
 namespace precinct {
@@ -18,6 +19,11 @@ Routine TempAudioTimer::DeactivateTimer() {
         co_await nextFrame();
     }
     if (SceneObject* emitter = obj.get()) emitter->setActive(false);
+}
+
+void TempAudioTimer::listFields(FieldVisitor& f) const {
+    f.field("aSource", aSource);
+    f.field("obj", obj);
 }
 
 }  // namespace precinct

@@ -14,6 +14,7 @@ public:
     ObjectHandle obj;             // its own object, cached when created
 
     void onCreate() override;
+    void listFields(FieldVisitor& f) const override;
 
     // Routine (started by name, "DeactivateTimer", so a new sound on the emitter replaces the wait of
     // the last): waits the clip's length in game seconds, then deactivates the emitter. Without a clip,
