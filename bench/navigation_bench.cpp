@@ -1,8 +1,8 @@
 // Navigation costs beside the bare libraries' on the same workloads, in the same run: building the
 // mesh of a 200 x 200 m block of buildings (ours against a plain Recast tile loop over the same
 // shapes' triangles), and one crowd update of 50 and 200 agents walking its streets on the same mesh
-// (our per-frame layer against dtCrowd::update alone), with the heap allocations per update counted
-// through operator new and through Detour's allocator.
+// (our per-frame layer against dtCrowd::update alone, the same fixed number of updates on each side),
+// with the heap allocations per update counted through operator new and through Detour's allocator.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -83,6 +83,9 @@ std::vector<Route> routes(int count) {
 }
 
 constexpr float kArrived = 1.5f;
+// Updates each crowd benchmark times, from the same warmed start: ours and the bare crowd walk the
+// same stretch of their routes, so their ratio compares the same work.
+constexpr benchmark::IterationCount kCrowdUpdates = 3000;
 
 // --- Detour's allocations, counted alongside operator new's. ---
 std::uint64_t g_detourAllocations = 0;
@@ -330,7 +333,7 @@ void BM_NavCrowd(benchmark::State& state) {
     state.counters["detour_allocs_per_update"] =
         static_cast<double>(g_detourAllocations - detourBefore) / static_cast<double>(updates);
 }
-BENCHMARK(BM_NavCrowd)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowd)->Arg(50)->Arg(200)->Iterations(kCrowdUpdates)->Unit(benchmark::kMicrosecond);
 
 void BM_NavCrowdBare(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -411,7 +414,7 @@ void BM_NavCrowdBare(benchmark::State& state) {
         static_cast<double>(g_detourAllocations - detourBefore) / static_cast<double>(updates);
     dtFreeCrowd(crowd);
 }
-BENCHMARK(BM_NavCrowdBare)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavCrowdBare)->Arg(50)->Arg(200)->Iterations(kCrowdUpdates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct

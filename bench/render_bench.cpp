@@ -1,8 +1,8 @@
 // The cost of drawing the play scene's busiest district at 1280 x 720 on this machine's OpenGL ES
 // (Mesa's llvmpipe software rasteriser where there is no GPU), the draw calls it takes, and the heap
 // allocations a drawn frame makes once warm. The district is the one with the most mesh renderers;
-// the view is the player's at mission start, with the briefing dismissed and the HUD showing. A
-// denser district of the bench's own is drawn too.
+// the view is the player's at mission start, with the briefing dismissed, the level-start fade gone
+// and the HUD showing. A denser district of the bench's own is drawn too.
 //
 // For the figure of a 2-core machine:
 //   LP_NUM_THREADS=2 taskset -c 0,1 build/precinct_bench --benchmark_filter=Render
@@ -28,12 +28,16 @@
 #include "platform/scene.h"
 #include "platform/store/key_value_store.h"
 #include "platform/window/window.h"
+#include "player/level_load_fade.h"
 #include "scenes/game_scenes.h"
 
 namespace precinct {
 namespace {
 
 constexpr int kMissions = 20;
+constexpr float kFrame = 1.0f / 60.0f;
+// Frames stepped at most, after the briefing, waiting for the level-start fade to finish.
+constexpr int kFadeFramesAtMost = 600;
 
 // Mesh renderers below the map section "Ln".
 std::size_t meshesIn(Scene& scene, int mission) {
@@ -80,6 +84,12 @@ struct DrawnDistrict {
         std::ostringstream out;
         std::istringstream script("frames 2\nclick \"OK\"\nframes 120\n");
         ScriptConsole(engine, out, out).run(script, "bench");
+        // The level-start fade still covers the screen then; the district is measured once it is gone.
+        const Handle<LevelLoadFade> fade = engine.scene().findFirst<LevelLoadFade>();
+        for (int i = 0; i < kFadeFramesAtMost && fade && fade->LevelLoadFadeobj &&
+                        fade->LevelLoadFadeobj->activeInHierarchy();
+             ++i)
+            engine.frame(kFrame);
     }
 };
 
@@ -124,13 +134,13 @@ void BM_RenderGameFrame(benchmark::State& state) {
         state.SkipWithError(("no OpenGL ES 3.0 context: " + d.error).c_str());
         return;
     }
-    for (int i = 0; i < 30; ++i) d.engine.frame(1.0f / 60);
+    for (int i = 0; i < 30; ++i) d.engine.frame(kFrame);
     d.renderer->finish();
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         bench::AllocationScope scope;
-        d.engine.frame(1.0f / 60);
+        d.engine.frame(kFrame);
         d.renderer->finish();
         allocations += scope.count();
         ++frames;

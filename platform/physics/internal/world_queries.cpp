@@ -99,7 +99,13 @@ bool carrierWanted(const WorldImpl& w, const btCollisionObject* o, LayerMask mas
     const Carrier* c = carrierOf(o);
     if (!c) return false;
     if (c->collider) return w.queryAccepts(*c->collider, mask, triggers);
-    return !c->body->children.empty() && !c->body->owner->pendingDestroy();
+    // A body is looked into only when the mask admits one of its colliders: a probe that starts inside
+    // its caster's own body would otherwise send every sweep through the penetration solver for a hit
+    // that is dropped anyway.
+    if (c->body->owner->pendingDestroy()) return false;
+    for (const ColliderCore* child : c->body->children)
+        if (w.queryAccepts(*child, mask, triggers)) return true;
+    return false;
 }
 
 int shapeIndex(const btCollisionWorld::LocalShapeInfo* info) {
