@@ -213,6 +213,34 @@ TEST_F(ConsoleTest, TheShortestFrameTimeStillEndsAWaitForACondition) {
     EXPECT_EQ(engine.time().frameCount(), 100u);
 }
 
+// A frame runner that never moves the clock, as a run whose frames went nowhere would: waits end
+// after the frames their length takes at the frame time (1 s at 1/60 s: 60, and 2 to spare).
+class StuckClockTest : public ConsoleTest {
+protected:
+    int runStuck(std::string_view script) {
+        std::istringstream in{std::string(script)};
+        ScriptConsole console(engine, out, err);
+        console.setFrameRunner([this](float) { ++frames; });
+        return console.run(in, kFile);
+    }
+    int frames = 0;
+};
+
+TEST_F(StuckClockTest, SecondsStopsTheScriptInsteadOfWaitingForever) {
+    EXPECT_EQ(runStuck("seconds 1\nexpect scene Menu\n"), kExitError);
+    EXPECT_EQ(err.str(),
+              at(1) + "error: seconds 1: the clock did not get there in 62 frames of 0.016666668 s\n");
+    EXPECT_EQ(frames, 62);
+}
+
+TEST_F(StuckClockTest, UntilFailsInsteadOfWaitingForever) {
+    EXPECT_EQ(runStuck("dt 0.25\nuntil scene Play 1\n"), kExitFailed);
+    EXPECT_EQ(out.str(), at(2) +
+                             "until scene: the clock did not reach 1 s in 6 frames: expected \"Play\", got "
+                             "\"Menu\" (0)\n0 passed, 1 failed\n");
+    EXPECT_EQ(frames, 6);
+}
+
 // A stream whose reading fails after its first lines, as a file on a failing disk does.
 class FailingScript : public std::streambuf {
 public:
