@@ -139,8 +139,15 @@ TEST_F(HeadlessRunTest, AnEventsFileThatFillsUpIsAnError) {
 
 TEST_F(HeadlessRunTest, AScreenshotOnAFullDiskIsAnError) {
     EXPECT_EQ(run({"--headless", "--data", data, "--screenshot", "/dev/full"}), kExitError);
-    EXPECT_THAT(err.str(), StartsWith("precinct: --screenshot /dev/full: "));
+    EXPECT_EQ(err.str(), "precinct: --screenshot /dev/full: cannot write /dev/full: " +
+                             std::generic_category().message(ENOSPC) + "\n");
     EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("wrote")));
+}
+
+TEST_F(HeadlessRunTest, AScriptScreenshotOnAFullDiskFailsWithTheReason) {
+    EXPECT_EQ(run({"--headless", "--data", data, "--script", "-"}, "screenshot /dev/full\n"), kExitFailed);
+    EXPECT_EQ(out.str(), "-:1: screenshot /dev/full: cannot write /dev/full: " +
+                             std::generic_category().message(ENOSPC) + "\n0 passed, 1 failed\n");
 }
 
 TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameEvents) {
