@@ -1,5 +1,6 @@
 #include "app/headless_run.h"
 
+#include <cerrno>
 #include <memory>
 #include <system_error>
 
@@ -54,6 +55,34 @@ private:
     std::string failure_;
 };
 
+// The run after start-up: the script, or a moment of the menu, then the --screenshot.
+int playHeadless(Engine& engine, const CommandLine& line, ScriptSource& script, std::istream& in,
+                 std::ostream& out, std::ostream& err) {
+    OffscreenPictures pictures;
+    const auto take = [&](const std::filesystem::path& file, std::string& error) {
+        return pictures.take(engine, file, error);
+    };
+    int result = kExitPassed;
+    if (script.given) {
+        ScriptConsole console(engine, out, err);
+        console.setScreenshotTaker(take);
+        result = runScript(console, script, in);
+        if (result == kExitError) return result;
+    } else if (!line.screenshot) {
+        for (int i = 0; i < kIdleFrames && !engine.app().quitRequested(); ++i)
+            engine.frame(ScriptConsole::kDefaultFrameTime);
+        out << "ran " << engine.scene().name() << " for " << kIdleFrames
+            << " frames; give a script with --script (see --help)\n";
+        return kExitPassed;
+    }
+    if (line.screenshot) {
+        engine.frame(ScriptConsole::kDefaultFrameTime);
+        result = writeRequestedScreenshot(line, result, take, out, err);
+    }
+    if (line.demo) sayWhereTheDemoScreensAre(out);
+    return result;
+}
+
 }  // namespace
 
 std::filesystem::path findDemoScript() {
@@ -84,9 +113,16 @@ bool openScript(const CommandLine& line, ScriptSource& script, std::ostream& err
     script.given = true;
     script.fromStdin = script.name == "-";
     if (script.fromStdin) return true;
+    // A folder opens as a file here, and only its first read fails.
+    std::error_code ec;
+    if (std::filesystem::is_directory(script.name, ec)) {
+        err << "precinct: cannot read the script " << script.name << ": it is a folder\n";
+        return false;
+    }
     script.file.open(script.name);
     if (!script.file) {
-        err << "precinct: cannot read the script " << script.name << "\n";
+        err << "precinct: cannot read the script " << script.name << ": "
+            << std::generic_category().message(errno) << "\n";
         return false;
     }
     return true;
@@ -133,36 +169,20 @@ void sayWhereTheDemoScreensAre(std::ostream& out) {
         << "/\n";
 }
 
+int finishEvents(Engine& engine, const CommandLine& line, int result, std::ostream& err) {
+    if (engine.events().finishWriting()) return result;
+    err << "precinct: cannot write the events file " << line.eventsFile->string() << ": "
+        << engine.events().writeError() << "\n";
+    return kExitError;
+}
+
 int runHeadless(const CommandLine& line, std::istream& in, std::ostream& out, std::ostream& err) {
     // The script is opened first so that a wrong name touches no saved progress.
     ScriptSource script;
     if (!openScript(line, script, err)) return kExitError;
     Engine engine(engineSettings(line));
     if (!startGame(engine, line, err)) return kExitError;
-
-    OffscreenPictures pictures;
-    const auto take = [&](const std::filesystem::path& file, std::string& error) {
-        return pictures.take(engine, file, error);
-    };
-    int result = kExitPassed;
-    if (script.given) {
-        ScriptConsole console(engine, out, err);
-        console.setScreenshotTaker(take);
-        result = runScript(console, script, in);
-        if (result == kExitError) return result;
-    } else if (!line.screenshot) {
-        for (int i = 0; i < kIdleFrames && !engine.app().quitRequested(); ++i)
-            engine.frame(ScriptConsole::kDefaultFrameTime);
-        out << "ran " << engine.scene().name() << " for " << kIdleFrames
-            << " frames; give a script with --script (see --help)\n";
-        return kExitPassed;
-    }
-    if (line.screenshot) {
-        engine.frame(ScriptConsole::kDefaultFrameTime);
-        result = writeRequestedScreenshot(line, result, take, out, err);
-    }
-    if (line.demo) sayWhereTheDemoScreensAre(out);
-    return result;
+    return finishEvents(engine, line, playHeadless(engine, line, script, in, out, err), err);
 }
 
 int runProgram(int argc, const char* const argv[], std::istream& in, std::ostream& out, std::ostream& err) {

@@ -53,6 +53,9 @@ int runScript(ScriptConsole& console, ScriptSource& script, std::istream& in);
 int writeRequestedScreenshot(const CommandLine& line, int result,
                              const std::function<bool(const std::filesystem::path&, std::string&)>& take,
                              std::ostream& out, std::ostream& err);
+// Closes the events file at the end of a run: kExitError, saying which file and why, when a write to
+// it failed (a full disk), else `result` unchanged.
+int finishEvents(Engine& engine, const CommandLine& line, int result, std::ostream& err);
 // After the demo: where its screenshots went.
 void sayWhereTheDemoScreensAre(std::ostream& out);
 

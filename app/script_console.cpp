@@ -1,6 +1,10 @@
 #include "app/script_console.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 #include "app/console_text.h"
@@ -18,6 +22,8 @@ namespace {
 // A run of frames that ends within this of its length counts as having reached it, so float frame
 // times that add up to a hair under the length do not cost an extra frame.
 constexpr double kTimeSlack = 1e-6;
+// Frames a wait may run beyond what its length needs before it counts the clock as stuck.
+constexpr double kSpareFrames = 2;
 
 }  // namespace
 
@@ -66,7 +72,7 @@ int ScriptConsole::run(std::istream& script, std::string_view fileName) {
     frameTime_ = kDefaultFrameTime;
     std::string line;
     std::vector<ScriptWord> words;
-    while (!engine_.app().quitRequested() && std::getline(script, line)) {
+    while (!engine_.app().quitRequested() && readLine(script, line)) {
         ++lineNumber_;
         Step result = Step::Next;
         if (!splitScriptLine(line, words, error_)) {
@@ -80,8 +86,21 @@ int ScriptConsole::run(std::istream& script, std::string_view fileName) {
         }
         if (result == Step::Stop) break;
     }
+    if (script.bad()) {
+        err_ << fileName_ << ": error: cannot read the script past line " << lineNumber_
+             << (readError_ ? ": " + std::generic_category().message(readError_) : std::string()) << "\n";
+        return kExitError;
+    }
     out_ << passed_ << " passed, " << failed_ << " failed\n";
     return failed_ ? kExitFailed : kExitPassed;
+}
+
+bool ScriptConsole::readLine(std::istream& script, std::string& line) {
+    // A read that fails part-way (an I/O error, a folder) sets the bad bit and leaves errno its reason.
+    errno = 0;
+    const bool read = static_cast<bool>(std::getline(script, line));
+    readError_ = script.bad() ? errno : 0;
+    return read;
 }
 
 ScriptConsole::Step ScriptConsole::runLine(Words words) {
@@ -125,14 +144,18 @@ ScriptConsole::Step ScriptConsole::seconds(Words args) {
     const auto length = readNumber(args[0].text);
     if (!length || *length < 0)
         return error("seconds takes S, a number from 0, not " + quoteText(args[0].text));
-    runFor(*length);
+    if (!runFor(*length))
+        return error("seconds " + formatNumber(*length) + ": the clock did not get there in " +
+                     formatNumber(framesFor(*length)) + " frames of " + formatNumber(frameTime_) + " s");
     return Step::Next;
 }
 
 ScriptConsole::Step ScriptConsole::frameTime(Words args) {
     const auto length = readNumber(args[0].text);
-    if (!length || *length <= 0) return error("dt takes S, a number above 0, not " + quoteText(args[0].text));
-    frameTime_ = static_cast<float>(*length);
+    if (!length || *length < kMinFrameTime)
+        return error("dt takes S, a number from 0.0001, not " + quoteText(args[0].text));
+    // The engine cuts longer frames to its longest, which is what the waits count on.
+    frameTime_ = static_cast<float>(std::min(*length, static_cast<double>(Time::kMaxFrameTime)));
     return Step::Next;
 }
 
@@ -248,15 +271,21 @@ ScriptConsole::Step ScriptConsole::until(Words args) {
     }
     const Time& time = engine_.time();
     const double start = time.unscaledNow();
+    const double most = framesFor(*timeout);
     ConditionCheck result = evaluate(condition, engine_);
     bool running = !engine_.app().quitRequested();
-    while (!result.holds && running && time.unscaledNow() - start + kTimeSlack < *timeout) {
+    double frames = 0;
+    while (!result.holds && running && time.unscaledNow() - start + kTimeSlack < *timeout && frames < most) {
         running = step();
+        ++frames;
         result = evaluate(condition, engine_);
     }
-    const std::string why =
-        (running ? "still not so after " + formatNumber(*timeout) + " s: " : "the game quit first: ") +
-        result.why;
+    const bool stuck = time.unscaledNow() - start + kTimeSlack < *timeout;
+    const std::string why = (!running ? "the game quit first: "
+                             : stuck  ? "the clock did not reach " + formatNumber(*timeout) + " s in " +
+                                           formatNumber(frames) + " frames: "
+                                     : "still not so after " + formatNumber(*timeout) + " s: ") +
+                            result.why;
     check(result.holds, "until " + describe(condition), why);
     return Step::Next;
 }
@@ -301,11 +330,19 @@ bool ScriptConsole::step() {
     return !engine_.app().quitRequested();
 }
 
-void ScriptConsole::runFor(double length) {
+bool ScriptConsole::runFor(double length) {
     const Time& time = engine_.time();
     const double start = time.unscaledNow();
-    while (time.unscaledNow() - start + kTimeSlack < length && step()) {
+    const double most = framesFor(length);
+    for (double frames = 0; time.unscaledNow() - start + kTimeSlack < length; ++frames) {
+        if (frames >= most) return false;
+        if (!step()) return true;  // the game quit, which stops the script
     }
+    return true;
+}
+
+double ScriptConsole::framesFor(double length) const {
+    return std::ceil(length / static_cast<double>(frameTime_)) + kSpareFrames;
 }
 
 ScriptConsole::Step ScriptConsole::error(std::string message) {

@@ -25,6 +25,9 @@ class Engine;
 class ScriptConsole {
 public:
     static constexpr float kDefaultFrameTime = 1.0f / 60.0f;
+    // The shortest frame `dt` accepts: shorter ones would take billions of frames to make a second,
+    // or round to no time at all.
+    static constexpr double kMinFrameTime = 1e-4;
 
     // Prints and failed checks go to `out`, errors that stop the script to `err`.
     ScriptConsole(Engine& engine, std::ostream& out, std::ostream& err);
@@ -68,6 +71,8 @@ private:
     };
     static const Command kCommands[];
 
+    // The next line; false at the end or when reading fails (then the bad bit is set).
+    bool readLine(std::istream& script, std::string& line);
     Step runLine(Words words);
     Step scene(Words args);
     Step frames(Words args);
@@ -92,8 +97,12 @@ private:
 
     // One frame at the current frame time; false once the game has asked to quit.
     bool step();
-    // Frames until `seconds` of unscaled time have passed, or the game quits.
-    void runFor(double seconds);
+    // Frames until `seconds` of unscaled time have passed, or the game quits. False when the clock
+    // has not got there in the frames that length takes at the current frame time.
+    bool runFor(double seconds);
+    // The most frames a wait of `seconds` may take: a little over what it needs at the frame time the
+    // engine runs, so a clock that does not move cannot hold the script forever.
+    double framesFor(double seconds) const;
     Step error(std::string message);
     // Checks that the word names one of the game's controls.
     bool knownControl(const ScriptWord& word);
@@ -112,6 +121,7 @@ private:
     int failed_ = 0;
     float frameTime_ = kDefaultFrameTime;
     std::string error_;
+    int readError_ = 0;  // errno of a read that failed
 };
 
 }  // namespace precinct

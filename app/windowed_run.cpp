@@ -164,6 +164,7 @@ int runWindowed(const CommandLine& given, std::istream& in, std::ostream& out, s
             result = writeRequestedScreenshot(line, result, take, out, err);
         }
         if (line.demo && result != kExitError) sayWhereTheDemoScreensAre(out);
+        result = finishEvents(engine, line, result, err);
     }
     renderer.reset();
     return result;

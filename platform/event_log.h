@@ -35,15 +35,26 @@ public:
 
     // Starts writing every later event to the file; false (and a log line) when it can't be opened.
     bool writeTo(const std::filesystem::path& file);
+    // Closes the file. A write that failed (a full disk) stops the writing; false once one has, with
+    // the reason in writeError().
+    bool finishWriting();
+    // Why writing the file failed; empty while every line went out.
+    const std::string& writeError() const { return writeError_; }
 
 private:
+    // Keeps the reason and stops writing: later lines would leave holes in the file.
+    void failWriting();
+
     const Time& time_;
     std::vector<Event> events_;
     std::FILE* file_ = nullptr;
+    std::string writeError_;
     bool recording_ = false;  // a log line written while recording must not recurse
 };
 
-// JSON string escaping for the event file and the console.
+// JSON string escaping for the event file and the console. Bytes that are not UTF-8 (a stray
+// continuation byte, a cut sequence, an overlong form, a surrogate, a code point past U+10FFFF)
+// become U+FFFD, one for each maximal bad run, so every string written is valid JSON.
 void appendJsonString(std::string& out, std::string_view text);
 
 }  // namespace precinct

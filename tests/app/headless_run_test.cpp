@@ -1,8 +1,10 @@
 #include <unistd.h>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -90,6 +92,13 @@ TEST_F(HeadlessRunTest, MissingScriptIsAnErrorThatTouchesNoSavedProgress) {
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
+TEST_F(HeadlessRunTest, AFolderGivenAsTheScriptIsAnError) {
+    EXPECT_EQ(run({"--headless", "--data", data, "--script", folder.string()}), kExitError);
+    EXPECT_EQ(err.str(), "precinct: cannot read the script " + folder.string() + ": it is a folder\n");
+    EXPECT_EQ(out.str(), "") << "no summary: nothing ran";
+    EXPECT_FALSE(std::filesystem::exists(data));
+}
+
 TEST_F(HeadlessRunTest, SavedValuesOutliveTheRunInTheDataFolder) {
     ASSERT_EQ(run({"--headless", "--data", data, "--script", "-"}, "pref Coin 250\n"), kExitPassed);
     EXPECT_EQ(run({"--headless", "--data", data, "--script", "-"}, "expect pref Coin 250\n"), kExitPassed)
@@ -118,6 +127,27 @@ TEST_F(HeadlessRunTest, UnwritableEventsFileIsAnError) {
     EXPECT_EQ(run({"--headless", "--data", data, "--events", (folder / "no" / "such" / "file").string()}),
               kExitError);
     EXPECT_THAT(err.str(), HasSubstr("cannot write the events file"));
+}
+
+// /dev/full opens, then refuses every write as a full disk would.
+TEST_F(HeadlessRunTest, AnEventsFileThatFillsUpIsAnError) {
+    EXPECT_EQ(run({"--headless", "--data", data, "--events", "/dev/full", "--script", "-"}, "frames 1\n"),
+              kExitError);
+    EXPECT_EQ(err.str(), "precinct: cannot write the events file /dev/full: " +
+                             std::generic_category().message(ENOSPC) + "\n");
+}
+
+TEST_F(HeadlessRunTest, AScreenshotOnAFullDiskIsAnError) {
+    EXPECT_EQ(run({"--headless", "--data", data, "--screenshot", "/dev/full"}), kExitError);
+    EXPECT_EQ(err.str(), "precinct: --screenshot /dev/full: cannot write /dev/full: " +
+                             std::generic_category().message(ENOSPC) + "\n");
+    EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("wrote")));
+}
+
+TEST_F(HeadlessRunTest, AScriptScreenshotOnAFullDiskFailsWithTheReason) {
+    EXPECT_EQ(run({"--headless", "--data", data, "--script", "-"}, "screenshot /dev/full\n"), kExitFailed);
+    EXPECT_EQ(out.str(), "-:1: screenshot /dev/full: cannot write /dev/full: " +
+                             std::generic_category().message(ENOSPC) + "\n0 passed, 1 failed\n");
 }
 
 TEST_F(HeadlessRunTest, SameScriptAndSeedGiveTheSameEvents) {

@@ -1,8 +1,11 @@
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <streambuf>
 #include <string>
+#include <system_error>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,8 +62,13 @@ const ErrorCase kErrorCases[] = {
     {"frames -1", "frames takes N, a whole number from 0, not \"-1\""},
     {"frames 1.5", "frames takes N, a whole number from 0, not \"1.5\""},
     {"seconds soon", "seconds takes S, a number from 0, not \"soon\""},
-    {"dt 0", "dt takes S, a number above 0, not \"0\""},
-    {"dt nan", "dt takes S, a number above 0, not \"nan\""},
+    {"dt 0", "dt takes S, a number from 0.0001, not \"0\""},
+    {"dt nan", "dt takes S, a number from 0.0001, not \"nan\""},
+    {"dt -1", "dt takes S, a number from 0.0001, not \"-1\""},
+    // Above 0 as a double, but 0 or a speck as the float frame: a wait would never end.
+    {"dt 1e-300", "dt takes S, a number from 0.0001, not \"1e-300\""},
+    {"dt 1e-40", "dt takes S, a number from 0.0001, not \"1e-40\""},
+    {"dt 0.00009", "dt takes S, a number from 0.0001, not \"0.00009\""},
     {"back now", "back takes nothing after it"},
     {"quit now", "quit takes nothing after it"},
     {"click \"PLAY", "unterminated quote"},
@@ -181,6 +189,7 @@ const SecondsCase kSecondsCases[] = {
     {"seconds 1", 60},         {"seconds 0", 0},
     {"dt 0.25\nseconds 1", 4}, {"dt 0.3\nseconds 1", 4},  // 0.3 s frames are cut to 0.25 s
     {"dt 0.4\nseconds 1", 4},  {"dt 0.3\nseconds 0.6", 3},
+    {"dt 1e9\nseconds 1", 4},  {"dt 0.0001\nseconds 0.01", 100},  // the longest and the shortest frame
 };
 
 class ConsoleSecondsTest : public ConsoleTest, public ::testing::WithParamInterface<SecondsCase> {};
@@ -196,6 +205,68 @@ TEST_F(ConsoleTest, SecondsCountUnscaledTime) {
     engine.time().setTimeScale(0);
     run("seconds 0.5\n");
     EXPECT_EQ(engine.time().frameCount(), 30u);
+}
+
+TEST_F(ConsoleTest, TheShortestFrameTimeStillEndsAWaitForACondition) {
+    EXPECT_EQ(run("dt 0.0001\nuntil scene Play 0.01\n"), kExitFailed);
+    EXPECT_THAT(out.str(), HasSubstr("until scene: still not so after 0.01 s"));
+    EXPECT_EQ(engine.time().frameCount(), 100u);
+}
+
+// A frame runner that never moves the clock, as a run whose frames went nowhere would: waits end
+// after the frames their length takes at the frame time (1 s at 1/60 s: 60, and 2 to spare).
+class StuckClockTest : public ConsoleTest {
+protected:
+    int runStuck(std::string_view script) {
+        std::istringstream in{std::string(script)};
+        ScriptConsole console(engine, out, err);
+        console.setFrameRunner([this](float) { ++frames; });
+        return console.run(in, kFile);
+    }
+    int frames = 0;
+};
+
+TEST_F(StuckClockTest, SecondsStopsTheScriptInsteadOfWaitingForever) {
+    EXPECT_EQ(runStuck("seconds 1\nexpect scene Menu\n"), kExitError);
+    EXPECT_EQ(err.str(),
+              at(1) + "error: seconds 1: the clock did not get there in 62 frames of 0.016666668 s\n");
+    EXPECT_EQ(frames, 62);
+}
+
+TEST_F(StuckClockTest, UntilFailsInsteadOfWaitingForever) {
+    EXPECT_EQ(runStuck("dt 0.25\nuntil scene Play 1\n"), kExitFailed);
+    EXPECT_EQ(out.str(), at(2) +
+                             "until scene: the clock did not reach 1 s in 6 frames: expected \"Play\", got "
+                             "\"Menu\" (0)\n0 passed, 1 failed\n");
+    EXPECT_EQ(frames, 6);
+}
+
+// A stream whose reading fails after its first lines, as a file on a failing disk does.
+class FailingScript : public std::streambuf {
+public:
+    explicit FailingScript(std::string text) : text_(std::move(text)) {
+        setg(text_.data(), text_.data(), text_.data() + text_.size());
+    }
+
+protected:
+    int_type underflow() override {
+        errno = EIO;
+        throw std::ios_base::failure("read failed");
+    }
+
+private:
+    std::string text_;
+};
+
+TEST_F(ConsoleTest, AScriptWhoseReadFailsPartWayIsAnError) {
+    FailingScript failing("frames 2\nexpect scene Menu\n");
+    std::istream in(&failing);
+    ScriptConsole console(engine, out, err);
+    EXPECT_EQ(console.run(in, kFile), kExitError);
+    EXPECT_EQ(err.str(), std::string(kFile) + ": error: cannot read the script past line 2: " +
+                             std::generic_category().message(EIO) + "\n");
+    EXPECT_EQ(out.str(), "") << "no summary: the script did not run to its end";
+    EXPECT_EQ(engine.time().frameCount(), 2u) << "the lines read before the failure ran";
 }
 
 TEST_F(ConsoleTest, EachRunStartsAtTheDefaultFrameTime) {

@@ -1,6 +1,8 @@
 #include "platform/render/gl/screenshot_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -12,6 +14,26 @@
 #include "platform/render/gl/gl.h"
 
 namespace precinct {
+namespace {
+
+struct PngFile {
+    std::FILE* file = nullptr;
+    bool ok = true;
+    std::string reason;
+
+    void fail() {
+        ok = false;
+        reason = std::generic_category().message(errno);
+    }
+    static void write(void* context, void* data, int size) {
+        auto& png = *static_cast<PngFile*>(context);
+        if (png.ok &&
+            std::fwrite(data, 1, static_cast<std::size_t>(size), png.file) != static_cast<std::size_t>(size))
+            png.fail();
+    }
+};
+
+}  // namespace
 
 void ScreenshotWriter::readFrame(glm::ivec2 size, FrameImage& out) {
     size = glm::max(size, glm::ivec2(0));
@@ -45,8 +67,25 @@ bool ScreenshotWriter::writePng(const FrameImage& image, const std::filesystem::
         error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
         return false;
     }
-    if (!stbi_write_png(file.c_str(), image.size.x, image.size.y, 4, image.rgba.data(), image.size.x * 4)) {
-        error = "cannot write " + file.string();
+    // The library's own file writing drops write errors, so a full disk would leave a cut picture that
+    // reads as written: the bytes go through a file whose every write and close is checked.
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + file.string() + ": " + std::generic_category().message(errno);
+        return false;
+    }
+    PngFile png;
+    png.file = out;
+    const bool encoded = stbi_write_png_to_func(&PngFile::write, &png, image.size.x, image.size.y, 4,
+                                                image.rgba.data(), image.size.x * 4) != 0;
+    if (png.ok && std::fflush(out) != 0) png.fail();
+    if (std::fclose(out) != 0 && png.ok) png.fail();
+    if (!encoded && png.ok) png.reason = "the picture could not be encoded";
+    if (!encoded || !png.ok) {
+        // A cut picture is taken away; a device (/dev/full) is not a picture and stays.
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+        error = "cannot write " + file.string() + ": " + png.reason;
         return false;
     }
     return true;
