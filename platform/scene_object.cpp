@@ -63,6 +63,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     } else {
         scene_->becameRoot(*this);
     }
+    // The world pose changes with the parent even when the local one is kept.
+    transform.reparented();
 
     if (keepWorldPose) {
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);

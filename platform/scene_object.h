@@ -53,7 +53,8 @@ public:
         return index < children_.size() ? children_[index] : nullptr;
     }
     // Re-parents; with keepWorldPose the world position, rotation and (lossy) scale are kept.
-    // A null parent makes this a root. Parenting under one's own descendant is refused.
+    // A null parent makes this a root. Parenting under one's own descendant is refused. Counts as a
+    // transform write (see Transform's write log).
     void setParent(SceneObject* newParent, bool keepWorldPose = true);
     // A descendant found by a path of names below this object ("Canvas/Shop/Buy" style, no leading slash).
     SceneObject* find(std::string_view path) const;

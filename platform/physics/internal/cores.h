@@ -75,9 +75,10 @@ struct ColliderCore {
     btTransform inBody = btTransform::getIdentity();  // shape frame in the body object's frame
     bool reportedInvalid = false;
     bool reportedBadTransform = false;
-    bool removing = false;          // inside its own removal, which may deliver exits
-    bool readd = false;             // enabled again by one of those exits
-    std::uint64_t movedInSync = 0;  // the sync that last moved this static collider
+    bool removing = false;           // inside its own removal, which may deliver exits
+    bool readd = false;              // enabled again by one of those exits
+    std::uint64_t movedInSync = 0;   // the sync that last moved this static collider
+    std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 };
 
 struct BodyCore {
@@ -104,6 +105,7 @@ struct BodyCore {
     bool reportedBadTransform = false;
     glm::vec3 preStepVelocity{0.0f};
     bool activeBeforeStep = false;
+    std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 
     bool dynamic() const { return !kinematic; }
 };

@@ -135,6 +135,11 @@ WorldImpl::WorldImpl(Engine& e)
     overlapStack_.reserve(256);
     colliders_.reserve(4096);
     bodies_.reserve(2048);
+    writtenScratch_.reserve(Transform::kWriteLogCapacity);
+    dirtyColliders_.reserve(colliders_.capacity());
+    dirtyBodies_.reserve(bodies_.capacity());
+    writeCursor_ = Transform::writeLogEnd();
+    syncedSerial_ = Transform::writeSerial();
     joints_.reserve(512);
     queryObject_.setCollisionShape(&querySphere_);
     dampingStep_ = engine.time().fixedStep();

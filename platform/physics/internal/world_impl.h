@@ -69,7 +69,8 @@ public:
 
     // --- Stepping (world_step.cpp). ---
     void step(float dt);
-    // Re-reads transforms when any has been written since the last look.
+    // Moves into Bullet the bodies and colliders whose transform, or an ancestor's, was written or
+    // re-parented since the last look (Transform's write log); everything when the log overflowed.
     void syncIfNeeded();
 
     // --- Rules (world_rules.cpp). ---
@@ -153,7 +154,12 @@ private:
     void wakeBodiesTouching(const btCollisionObject& o);
 
     // --- Sync and write-back (world_step.cpp). ---
+    void syncWritten();
+    void markBelow(const SceneObject& o);
+    void markCollider(ColliderCore& c);
+    void markBody(BodyCore& b);
     void syncAll();
+    void syncStatics(std::span<ColliderCore* const> colliders, std::uint64_t sync);
     void syncBody(BodyCore& b);
     bool syncStatic(ColliderCore& c);  // true when it moved
     void checkTerrains();
@@ -209,7 +215,12 @@ private:
     std::vector<BodyCore*> bodies_;
     std::vector<JointCore*> joints_;
     int nestedBodies_ = 0;
-    std::uint64_t syncedSerial_ = ~std::uint64_t{0};
+    std::uint64_t writeCursor_ = 0;   // how far this world has read Transform's write log
+    std::uint64_t syncedSerial_ = 0;  // Transform::writeSerial() at that read
+    std::uint64_t syncEpoch_ = 0;     // counts syncs; marks what a sync has already taken
+    std::vector<SceneObject*> writtenScratch_;
+    std::vector<BodyCore*> dirtyBodies_;
+    std::vector<ColliderCore*> dirtyColliders_;
     float dampingStep_ = 0.0f;  // the step length the bodies' damping was converted for
 
     std::vector<PairRecord> pending_;    // this step's touching pairs while collecting
