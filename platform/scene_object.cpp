@@ -19,7 +19,10 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++layerSerial_;
 }
 
 void SceneObject::setActive(bool active) {
@@ -97,6 +100,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     components_.push_back(std::move(component));
+    ++componentSerial_;
     scene_->attach(*this, c);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene: name, tag, layer, activity, a transform, ordered children and components.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,11 @@ public:
     // Physics layer, 0..31; values outside are clamped.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Incremented whenever any object's layer changes, so physics can keep copies of layers.
+    static std::uint64_t layerSerial() { return layerSerial_; }
+    // Incremented whenever a component is added to any object, so physics can keep copies of who is
+    // on an object; never 0.
+    static std::uint64_t componentSerial() { return componentSerial_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -131,6 +137,8 @@ private:
     bool pendingDestroy_ = false;
     bool surviveLoads_ = false;
     bool freeing_ = false;  // being freed at the end of the frame; memory still valid until then
+    static inline std::uint64_t layerSerial_ = 0;
+    static inline std::uint64_t componentSerial_ = 1;
 };
 
 }  // namespace precinct

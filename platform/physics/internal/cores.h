@@ -15,6 +15,7 @@
 
 namespace precinct {
 class Collider;
+class SceneObject;
 class Joint;
 class RigidBody;
 }  // namespace precinct
@@ -30,6 +31,7 @@ struct ColliderCore;
 struct Carrier {
     ColliderCore* collider = nullptr;
     BodyCore* body = nullptr;
+    ColliderCore* sole = nullptr;  // the one collider it holds; null for a body of none or several
 };
 
 inline Carrier* carrierOf(const btCollisionObject* o) {
@@ -44,11 +46,22 @@ struct ColliderCore {
         Child,   // part of `body`'s shape
     };
 
-    explicit ColliderCore(Collider& c) : owner(&c) { carrier.collider = this; }
+    explicit ColliderCore(Collider& c) : owner(&c) {
+        carrier.collider = this;
+        carrier.sole = this;
+    }
 
     Collider* owner;
     WorldImpl* world = nullptr;  // the world it is registered with, or null
-    int registryIndex = -1;      // position in the world's collider list
+    // Copies of what every touching pair reads, so a step need not reach into the scene for them.
+    std::uint64_t order = 0;            // the owner's creation order, from registration on
+    int layer = 0;                      // its object's layer, as of the step's start
+    SceneObject* bodyObject = nullptr;  // the body's object while placed with a body on another object
+    // Whether a component besides the physics ones is on its object or bodyObject, so could hear its
+    // callbacks; worked out again after any component is added anywhere.
+    bool listens = true;
+    std::uint64_t listenersSeen = 0;  // SceneObject::componentSerial() when `listens` was worked out
+    int registryIndex = -1;           // position in the world's collider list
     Placement placement = Placement::Out;
     BodyCore* body = nullptr;          // for Rider and Child
     int slot = -1;                     // index in body->children (Child) or body->riders (Rider)

@@ -13,9 +13,7 @@ namespace precinct::physics_detail {
 namespace {
 
 SceneObject* bodyObjectOf(const ColliderCore& c) {
-    if (!c.body) return nullptr;
-    SceneObject& o = c.body->owner->object();
-    return &o == &c.owner->object() ? nullptr : &o;
+    return c.bodyObject;
 }
 
 }  // namespace
@@ -51,7 +49,7 @@ void WorldImpl::collectPairs() {
             const bool trigger = x->trigger || y->trigger;
             if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
             if (!sole && !pairAllowed(*x, *y)) continue;
-            const bool xFirst = x->owner->creationOrder() < y->owner->creationOrder();
+            const bool xFirst = x->order < y->order;
             ColliderCore* a = xFirst ? x : y;
             ColliderCore* b = xFirst ? y : x;
             PairRecord* r = nullptr;
@@ -63,8 +61,8 @@ void WorldImpl::collectPairs() {
                     continue;
                 }
                 PairRecord& added = pending_.emplace_back();
-                added.lo = a->owner->creationOrder();
-                added.hi = b->owner->creationOrder();
+                added.lo = a->order;
+                added.hi = b->order;
                 added.a = a;
                 added.b = b;
                 added.trigger = trigger;
@@ -160,6 +158,7 @@ void WorldImpl::dispatchEvents() {
 }
 
 void WorldImpl::deliver(const Event& e, ColliderCore& self, ColliderCore& other, bool selfIsA) {
+    if (!listens(self)) return;
     Collider& me = *self.owner;
     Collider& them = *other.owner;
     Contact contact;

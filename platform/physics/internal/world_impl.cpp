@@ -208,9 +208,22 @@ ColliderCore* WorldImpl::colliderAt(const btCollisionObject* o, int childIndex) 
     return children[static_cast<std::size_t>(childIndex)];
 }
 
-ColliderCore* WorldImpl::soleCollider(const Carrier& c) {
-    if (c.collider) return c.collider;
-    return c.body->children.size() == 1 ? c.body->children[0] : nullptr;
+bool WorldImpl::listens(ColliderCore& c) {
+    const std::uint64_t serial = SceneObject::componentSerial();
+    if (c.listenersSeen == serial) return c.listens;
+    c.listenersSeen = serial;
+    c.listens = false;
+    const SceneObject* objects[2] = {&c.owner->object(), c.bodyObject};
+    for (const SceneObject* o : objects) {
+        if (!o) continue;
+        for (const auto& component : o->components()) {
+            const Component* k = component.get();
+            if (!dynamic_cast<const Collider*>(k) && !dynamic_cast<const RigidBody*>(k) &&
+                !dynamic_cast<const Joint*>(k))
+                c.listens = true;
+        }
+    }
+    return c.listens;
 }
 
 btTransform WorldImpl::colliderWorldTransform(const ColliderCore& c) const {
@@ -252,7 +265,7 @@ void WorldImpl::setLayerCollision(int a, int b, bool collide) {
 }
 
 bool WorldImpl::isIgnored(const ColliderCore& a, const ColliderCore& b) const {
-    std::uint64_t x = a.owner->creationOrder(), y = b.owner->creationOrder();
+    std::uint64_t x = a.order, y = b.order;
     if (x > y) std::swap(x, y);
     const auto it = std::lower_bound(ignored_.begin(), ignored_.end(), std::pair{x, y},
                                      [](const IgnoredPair& p, std::pair<std::uint64_t, std::uint64_t> key) {
@@ -268,7 +281,7 @@ bool WorldImpl::pairAllowed(const ColliderCore& a, const ColliderCore& b) const 
     const Collider& ca = *a.owner;
     const Collider& cb = *b.owner;
     if (ca.pendingDestroy() || cb.pendingDestroy()) return false;
-    if (!layersCollide(ca.object().layer(), cb.object().layer())) return false;
+    if (!layersCollide(a.layer, b.layer)) return false;
     if (a.ignoreCount > 0 && b.ignoreCount > 0 && isIgnored(a, b)) return false;
     if (a.trigger || b.trigger) return a.body || b.body;
     return (a.body && a.body->dynamic()) || (b.body && b.body->dynamic());

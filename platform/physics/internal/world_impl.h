@@ -116,7 +116,9 @@ public:
 
     // The collider a Bullet object and shape index name (a compound child index for bodies).
     static ColliderCore* colliderAt(const btCollisionObject* o, int childIndex);
-    static ColliderCore* soleCollider(const Carrier& c);
+    static ColliderCore* soleCollider(const Carrier& c) { return c.sole; }
+    // Whether anything but physics components could hear `c`'s callbacks.
+    static bool listens(ColliderCore& c);
 
     btTransform colliderWorldTransform(const ColliderCore& c) const;
 
@@ -218,6 +220,7 @@ private:
     std::uint64_t writeCursor_ = 0;   // how far this world has read Transform's write log
     std::uint64_t syncedSerial_ = 0;  // Transform::writeSerial() at that read
     std::uint64_t syncEpoch_ = 0;     // counts syncs; marks what a sync has already taken
+    std::uint64_t layerSerial_ = 0;   // SceneObject::layerSerial() when the colliders' layers were copied
     std::vector<SceneObject*> writtenScratch_;
     std::vector<BodyCore*> dirtyBodies_;
     std::vector<ColliderCore*> dirtyColliders_;

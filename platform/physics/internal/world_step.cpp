@@ -26,6 +26,10 @@ HandleId parentIdOf(const SceneObject& o) {
 void WorldImpl::step(float dt) {
     if (!(dt > 0.0f)) return;
     syncIfNeeded();
+    if (SceneObject::layerSerial() != layerSerial_) {
+        layerSerial_ = SceneObject::layerSerial();
+        for (ColliderCore* c : colliders_) c->layer = c->owner->object().layer();
+    }
     if (dt != dampingStep_) {
         dampingStep_ = dt;
         for (BodyCore* b : bodies_) applyDamping(*b);
