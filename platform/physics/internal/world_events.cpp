@@ -35,11 +35,12 @@ void WorldImpl::collectPairs() {
         const Carrier* c0 = carrierOf(m->getBody0());
         const Carrier* c1 = carrierOf(m->getBody1());
         if (!c0 || !c1) continue;
-        // Most manifolds join two single colliders: resolve and check them once, not per point.
+        // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
+        // no second look: the near callback checked every pair this step and dropped the manifolds of
+        // refused ones, and nothing has changed since.
         ColliderCore* sole0 = soleCollider(*c0);
         ColliderCore* sole1 = soleCollider(*c1);
         const bool sole = sole0 && sole1;
-        if (sole && !pairAllowed(*sole0, *sole1)) continue;
         const std::size_t first = pending_.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);

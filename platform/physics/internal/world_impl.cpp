@@ -41,7 +41,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         WorldImpl* world = worldOf(*c0);
         const ColliderCore* s0 = WorldImpl::soleCollider(*c0);
         const ColliderCore* s1 = WorldImpl::soleCollider(*c1);
-        allowed = world && ((s0 && s1) ? world->pairAllowed(*s0, *s1) : world->carriersAllowed(*c0, *c1));
+        allowed = world && ((s0 && s1) ? world->solesAllowed(*c0, *c1) : world->carriersAllowed(*c0, *c1));
     }
     if (!allowed) {
         // Drop what the pair had, so no stale contact keeps pushing after a rule changed.
@@ -84,10 +84,14 @@ bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     if (!a || !b) return false;
     const PhysicsMaterial& ma = a->owner->material;
     const PhysicsMaterial& mb = b->owner->material;
-    const btVector3 relative = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
-                               velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
-    const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
-    const bool sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
+    bool sliding = false;
+    // Whether the surfaces slide matters only when a material tells static from sliding friction.
+    if (ma.staticFriction != ma.dynamicFriction || mb.staticFriction != mb.dynamicFriction) {
+        const btVector3 relative = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                                   velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+        const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
+        sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
+    }
     const float fa = std::max(0.0f, sliding ? ma.dynamicFriction : ma.staticFriction);
     const float fb = std::max(0.0f, sliding ? mb.dynamicFriction : mb.staticFriction);
     cp.m_combinedFriction = combineValues(fa, ma.frictionCombine, fb, mb.frictionCombine);
@@ -274,17 +278,25 @@ bool WorldImpl::isIgnored(const ColliderCore& a, const ColliderCore& b) const {
     return it != ignored_.end() && it->lo == x && it->hi == y;
 }
 
-bool WorldImpl::pairAllowed(const ColliderCore& a, const ColliderCore& b) const {
-    using P = ColliderCore::Placement;
-    if (&a == &b || a.placement == P::Out || b.placement == P::Out) return false;
-    if (a.body && a.body == b.body) return false;
-    const Collider& ca = *a.owner;
-    const Collider& cb = *b.owner;
-    if (ca.pendingDestroy() || cb.pendingDestroy()) return false;
-    if (!layersCollide(a.layer, b.layer)) return false;
-    if (a.ignoreCount > 0 && b.ignoreCount > 0 && isIgnored(a, b)) return false;
-    if (a.trigger || b.trigger) return a.body || b.body;
-    return (a.body && a.body->dynamic()) || (b.body && b.body->dynamic());
+PairView WorldImpl::viewOf(const ColliderCore& c) {
+    PairView v;
+    v.body = c.body;
+    v.layer = c.layer;
+    v.usable = c.placement != ColliderCore::Placement::Out && !c.owner->pendingDestroy();
+    v.trigger = c.trigger;
+    v.ignores = c.ignoreCount > 0;
+    v.dynamicBody = c.body && c.body->dynamic();
+    return v;
+}
+
+bool WorldImpl::viewsAllowed(const PairView& va, const PairView& vb, const ColliderCore& a,
+                             const ColliderCore& b) const {
+    if (&a == &b || !va.usable || !vb.usable) return false;
+    if (va.body && va.body == vb.body) return false;
+    if (!layersCollide(va.layer, vb.layer)) return false;
+    if (va.ignores && vb.ignores && isIgnored(a, b)) return false;
+    if (va.trigger || vb.trigger) return va.body || vb.body;
+    return va.dynamicBody || vb.dynamicBody;
 }
 
 bool WorldImpl::carriersAllowed(const Carrier& a, const Carrier& b) const {

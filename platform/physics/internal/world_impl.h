@@ -79,7 +79,17 @@ public:
     void setIgnored(const Collider& a, const Collider& b, bool ignore);
     bool isIgnored(const ColliderCore& a, const ColliderCore& b) const;
     // Whether two colliders may touch and be told of it.
-    bool pairAllowed(const ColliderCore& a, const ColliderCore& b) const;
+    bool pairAllowed(const ColliderCore& a, const ColliderCore& b) const {
+        return viewsAllowed(viewOf(a), viewOf(b), a, b);
+    }
+    static PairView viewOf(const ColliderCore& c);
+    bool viewsAllowed(const PairView& va, const PairView& vb, const ColliderCore& a,
+                      const ColliderCore& b) const;
+    // The rules for two carriers that each hold one collider; inside a step only.
+    bool solesAllowed(const Carrier& a, const Carrier& b) const {
+        return viewsAllowed(a.body ? a.view : viewOf(*a.sole), b.body ? b.view : viewOf(*b.sole), *a.sole,
+                            *b.sole);
+    }
     // The object-level part of the rules, for pairs where at least one side is a compound body whose
     // children are checked one by one later.
     bool carriersAllowed(const Carrier& a, const Carrier& b) const;

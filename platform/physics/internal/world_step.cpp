@@ -35,6 +35,7 @@ void WorldImpl::step(float dt) {
         for (BodyCore* b : bodies_) applyDamping(*b);
     }
     for (BodyCore* b : bodies_) {
+        if (b->carrier.sole) b->carrier.view = viewOf(*b->carrier.sole);
         btRigidBody& body = *b->body;
         b->activeBeforeStep = body.isActive();
         if (!b->kinematic && b->activeBeforeStep) {
