@@ -289,13 +289,13 @@ constexpr int kSightBoxes = 2000;
 constexpr int kSightRays = 200;
 constexpr int kWalkers = 50;
 
-// A frame of sight rays: 200 rays against 2,000 static boxes. With the argument 1, 50 characters
-// (kinematic capsules away from the rays) each move once per frame, between the rays, as characters
-// that walk and look do; with 0 nothing moves. Counters: the world's transform syncs and the bodies
-// and colliders they read, per frame.
+// A frame of sight rays: 200 rays against 2,000 static boxes, in two kinds taken in turns so that a
+// loaded machine slows both alike. In a still frame nothing moves; in a moving frame 50 characters
+// (kinematic capsules away from the rays) each move once, between the rays, as characters that walk and
+// look do. Counters: each kind's mean frame, their ratio (moving over still), and the world's transform
+// syncs and the bodies and colliders they read per moving frame.
 void BM_PhysicsSightRays(benchmark::State& state) {
     const RayWorkload w(kSightBoxes, kSightRays);
-    const bool moving = state.range(0) != 0;
     Engine engine;
     engine.registerScene("Field", [&w](Scene& s) {
         buildRayField(s, w);
@@ -313,12 +313,8 @@ void BM_PhysicsSightRays(benchmark::State& state) {
         if (o.name == "Walker") walkers.push_back(&o);
     });
     physics.raycast(w.rays[0].origin, w.rays[0].direction, w.rays[0].length);  // the build's writes read
-    const PhysicsStats before = physics.stats();
-    std::uint64_t allocations = 0;
-    std::int64_t frames = 0;
     float x = 0;
-    for (auto _ : state) {
-        bench::AllocationScope scope;
+    auto frame = [&](bool moving) {
         float sum = 0;
         for (int i = 0; i < kSightRays; ++i) {
             if (moving && i % (kSightRays / kWalkers) == 0) {
@@ -331,19 +327,37 @@ void BM_PhysicsSightRays(benchmark::State& state) {
         }
         x = x > 0.5f ? -0.5f : x + 0.01f;
         benchmark::DoNotOptimize(sum);
-        allocations += scope.count();
-        ++frames;
-    }
-    const auto perFrame = [&](std::uint64_t n) {
-        return static_cast<double>(n) / static_cast<double>(frames);
     };
-    state.counters["transformSyncs_per_frame"] =
-        perFrame(physics.stats().transformSyncs - before.transformSyncs);
-    state.counters["transformReads_per_frame"] =
-        perFrame(physics.stats().transformReads - before.transformReads);
-    state.counters["allocs_per_op"] = perFrame(allocations);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration stillTime{}, movingTime{};
+    std::uint64_t syncs = 0, reads = 0, allocations = 0;
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        const Clock::time_point start = Clock::now();
+        frame(false);
+        const Clock::time_point middle = Clock::now();
+        const PhysicsStats before = physics.stats();
+        frame(true);
+        movingTime += Clock::now() - middle;
+        stillTime += middle - start;
+        syncs += physics.stats().transformSyncs - before.transformSyncs;
+        reads += physics.stats().transformReads - before.transformReads;
+        allocations += scope.count();
+        ++turns;
+    }
+    const auto perTurn = [&](double v) { return v / static_cast<double>(turns); };
+    const auto microseconds = [](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count();
+    };
+    state.counters["still_us"] = perTurn(microseconds(stillTime));
+    state.counters["moving_us"] = perTurn(microseconds(movingTime));
+    state.counters["ratio"] = microseconds(movingTime) / microseconds(stillTime);
+    state.counters["transformSyncs_per_frame"] = perTurn(static_cast<double>(syncs));
+    state.counters["transformReads_per_frame"] = perTurn(static_cast<double>(reads));
+    state.counters["allocs_per_op"] = perTurn(static_cast<double>(allocations));
 }
-BENCHMARK(BM_PhysicsSightRays)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsSightRays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct
