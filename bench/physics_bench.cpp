@@ -229,6 +229,41 @@ void BM_Physics1000Raycasts_BareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_Physics1000Raycasts_BareBullet)->Unit(benchmark::kMicrosecond);
 
+// The same two batches taken in turns, so that a loaded machine slows both alike: each side's mean
+// batch and their ratio (ours over Bullet's).
+void BM_Physics1000RaycastsRatio(benchmark::State& state) {
+    const RayWorkload w;
+    Engine engine;
+    engine.registerScene("Field", [&w](Scene& s) { buildRayField(s, w); });
+    PhysicsWorld physics(engine);
+    engine.loadSceneNow(0);
+    physics_baseline::BareRayField field(w.centers, w.sizes);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, bareTime{};
+    std::int64_t turns = 0;
+    for (auto _ : state) {
+        float sum = 0;
+        const Clock::time_point start = Clock::now();
+        for (const physics_baseline::BareRay& r : w.rays) {
+            Hit hit;
+            if (physics.raycast(r.origin, r.direction, hit, r.length)) sum += hit.distance;
+        }
+        const Clock::time_point middle = Clock::now();
+        field.cast(w.rays, sum);
+        bareTime += Clock::now() - middle;
+        oursTime += middle - start;
+        benchmark::DoNotOptimize(sum);
+        ++turns;
+    }
+    const auto meanMicroseconds = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(turns);
+    };
+    state.counters["ours_us"] = meanMicroseconds(oursTime);
+    state.counters["bullet_us"] = meanMicroseconds(bareTime);
+    state.counters["ratio"] = meanMicroseconds(oursTime) / meanMicroseconds(bareTime);
+}
+BENCHMARK(BM_Physics1000RaycastsRatio)->Unit(benchmark::kMicrosecond);
+
 // The other query kinds against the same field, for their cost and to show they allocate nothing.
 void BM_Physics1000QueryMix_Engine(benchmark::State& state) {
     physics_baseline::countBulletAllocations();
