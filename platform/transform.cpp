@@ -8,7 +8,7 @@ namespace precinct {
 std::array<HandleId, Transform::kWriteLogCapacity> Transform::log_{};
 
 void Transform::written() {
-    serial_ = ++writeSerial_;
+    ++writeSerial_;
     if (loggedAt_ > readEnd_) return;  // its entry is still ahead of every reader
     log_[logEnd_ % kWriteLogCapacity] = owner_->handleId();
     loggedAt_ = ++logEnd_;
@@ -16,7 +16,7 @@ void Transform::written() {
 
 void Transform::reparented() {
     written();
-    parentSerial_ = serial_;
+    parentSerial_ = writeSerial_;
 }
 
 SceneObject* Transform::loggedObject(std::uint64_t position) {

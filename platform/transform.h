@@ -61,9 +61,7 @@ public:
 
     // Incremented by every write to any transform in the program, and by every re-parent.
     static std::uint64_t writeSerial() { return writeSerial_; }
-    // The serial of this transform's latest write or re-parent; 0 before the first.
-    std::uint64_t serial() const { return serial_; }
-    // The serial of this object's latest re-parent; 0 if it never changed parent.
+    // The write serial of this object's latest re-parent; 0 if it never changed parent.
     std::uint64_t parentSerial() const { return parentSerial_; }
 
     // --- The write log: which objects were written, so a reader (physics) re-reads only those. ---
@@ -94,7 +92,6 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    std::uint64_t serial_ = 0;
     std::uint64_t parentSerial_ = 0;
     std::uint64_t loggedAt_ = 0;  // log position of its latest entry + 1; 0 when never logged
     static inline std::uint64_t writeSerial_ = 0;
