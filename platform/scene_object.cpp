@@ -19,7 +19,10 @@ SceneObject::~SceneObject() {
 }
 
 void SceneObject::setLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    ++layerSerial_;
 }
 
 void SceneObject::setActive(bool active) {
@@ -63,6 +66,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorldPose) {
     } else {
         scene_->becameRoot(*this);
     }
+    // The world pose changes with the parent even when the local one is kept.
+    transform.reparented();
 
     if (keepWorldPose) {
         const glm::vec3 parentScale = parent_ ? parent_->transform.lossyScale() : glm::vec3(1.0f);
@@ -103,6 +108,7 @@ SceneObject* SceneObject::find(std::string_view path) const {
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     components_.push_back(std::move(component));
+    ++componentSerial_;
     scene_->attach(*this, c);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A node of the scene: name, tag, layer, activity, a transform, ordered children and components.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,11 @@ public:
     // Physics layer, 0..31; values outside are clamped.
     int layer() const { return layer_; }
     void setLayer(int layer);
+    // Incremented whenever any object's layer changes, so physics can keep copies of layers.
+    static std::uint64_t layerSerial() { return layerSerial_; }
+    // Incremented whenever a component is added to any object, so physics can keep copies of who is
+    // on an object; never 0.
+    static std::uint64_t componentSerial() { return componentSerial_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -53,7 +59,8 @@ public:
         return index < children_.size() ? children_[index] : nullptr;
     }
     // Re-parents; with keepWorldPose the world position, rotation and (lossy) scale are kept.
-    // A null parent makes this a root. Parenting under one's own descendant is refused.
+    // A null parent makes this a root. Parenting under one's own descendant is refused. Counts as a
+    // transform write (see Transform's write log).
     void setParent(SceneObject* newParent, bool keepWorldPose = true);
     // Pooled copies: a pool marks each copy it makes with itself as the copy's home. Returning puts
     // the copy back as an inactive child of its home (world pose kept); false, and nothing changes, for
@@ -138,6 +145,8 @@ private:
     bool pendingDestroy_ = false;
     bool surviveLoads_ = false;
     bool freeing_ = false;  // being freed at the end of the frame; memory still valid until then
+    static inline std::uint64_t layerSerial_ = 0;
+    static inline std::uint64_t componentSerial_ = 1;
 };
 
 }  // namespace precinct

@@ -5,6 +5,24 @@
 
 namespace precinct {
 
+std::array<HandleId, Transform::kWriteLogCapacity> Transform::log_{};
+
+void Transform::written() {
+    ++writeSerial_;
+    if (loggedAt_ > readEnd_) return;  // its entry is still ahead of every reader
+    log_[logEnd_ % kWriteLogCapacity] = owner_->handleId();
+    loggedAt_ = ++logEnd_;
+}
+
+void Transform::reparented() {
+    written();
+    parentSerial_ = writeSerial_;
+}
+
+SceneObject* Transform::loggedObject(std::uint64_t position) {
+    return static_cast<SceneObject*>(HandleTable::instance().resolve(log_[position % kWriteLogCapacity]));
+}
+
 Transform* Transform::parent() const {
     SceneObject* p = owner_->parent();
     return p ? &p->transform : nullptr;
@@ -12,15 +30,15 @@ Transform* Transform::parent() const {
 
 void Transform::setLocalPosition(glm::vec3 p) {
     localPosition_ = p;
-    ++writeSerial_;
+    written();
 }
 void Transform::setLocalRotation(glm::quat q) {
     localRotation_ = glm::normalize(q);
-    ++writeSerial_;
+    written();
 }
 void Transform::setLocalScale(glm::vec3 s) {
     localScale_ = s;
-    ++writeSerial_;
+    written();
 }
 glm::vec3 Transform::localEulerAngles() const {
     return quatToEuler(localRotation_);

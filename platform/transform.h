@@ -3,10 +3,13 @@
 //
 // Frame conventions: left-handed, +Y up, +Z forward, +X right; Euler angles are (pitch, yaw, roll)
 // in degrees applied roll, then pitch, then yaw, and read back in [0, 360). Positive pitch looks down.
+#include <array>
 #include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include "platform/handle.h"
 
 namespace precinct {
 
@@ -56,17 +59,57 @@ public:
     void translate(glm::vec3 worldOffset) { setPosition(position() + worldOffset); }
     void lookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
 
-    // Incremented by every write to any transform in the program. Physics compares it to decide
-    // whether bodies need to be re-read from their transforms before a step or a query.
+    // Incremented by every write to any transform in the program, and by every re-parent.
     static std::uint64_t writeSerial() { return writeSerial_; }
+    // The write serial of this object's latest re-parent; 0 if it never changed parent.
+    std::uint64_t parentSerial() const { return parentSerial_; }
+
+    // --- The write log: which objects were written, so a reader (physics) re-reads only those. ---
+    // Every write and re-parent logs the object once, unless an entry for it is already logged past the
+    // point any reader has read to. A reader keeps a cursor (start from `writeLogEnd()`) and calls
+    // `readWrites`, which visits each object logged since the cursor that is still alive (some possibly
+    // more than once, in log order) and moves the cursor to the end. A written object's descendants
+    // moved too: the reader walks them itself. The log is a ring of `kWriteLogCapacity` entries; a
+    // reader that fell further behind than that gets `false`, visits nothing and must re-read all.
+    // Allocation-free; single-threaded, like the game loop.
+    static constexpr std::size_t kWriteLogCapacity = 4096;
+    static std::uint64_t writeLogEnd() { return logEnd_; }
+    template <class Visit>
+    static bool readWrites(std::uint64_t& cursor, Visit&& visit);
+    // Moves the cursor to the end without visiting: for a reader passing over its own writes.
+    static void skipWrites(std::uint64_t& cursor) {
+        cursor = logEnd_;
+        readEnd_ = logEnd_;
+    }
 
 private:
     friend class SceneObject;
+    void written();
+    void reparented();
+    static SceneObject* loggedObject(std::uint64_t position);
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t parentSerial_ = 0;
+    std::uint64_t loggedAt_ = 0;  // log position of its latest entry + 1; 0 when never logged
     static inline std::uint64_t writeSerial_ = 0;
+    static inline std::uint64_t logEnd_ = 0;
+    static inline std::uint64_t readEnd_ = 0;  // the furthest point any reader has read to
+    static std::array<HandleId, kWriteLogCapacity> log_;
 };
+
+template <class Visit>
+bool Transform::readWrites(std::uint64_t& cursor, Visit&& visit) {
+    const std::uint64_t from = cursor;
+    const std::uint64_t end = logEnd_;
+    cursor = end;
+    readEnd_ = end;
+    if (end - from > kWriteLogCapacity) return false;
+    for (std::uint64_t i = from; i < end; ++i)
+        if (SceneObject* o = loggedObject(i)) visit(*o);
+    return true;
+}
 
 }  // namespace precinct

@@ -4,8 +4,11 @@
 //
 // The world is an engine system. Each engine physics step runs one simulation step of exactly the
 // engine's current step length (no sub-steps), after the components' onPhysicsStep calls:
-//   1. bodies and static colliders whose transforms were written since the last look are moved there
-//      (teleported, velocity kept);
+//   1. bodies and static colliders whose transform, or an ancestor's, was written or re-parented since
+//      the last look are moved there (teleported, velocity kept). Only those are read: the world follows
+//      Transform's write log, so a write to an object with no collider below it costs a step or a
+//      query nothing but one log entry; when more objects were written than the log holds, everything
+//      is read (counted);
 //   2. one Bullet step;
 //   3. dynamic bodies write their poses back to their objects;
 //   4. trigger and contact enter/stay/exit callbacks for this step, in collider creation order (the
@@ -48,7 +51,9 @@ struct PhysicsStats {
     std::uint64_t droppedEvents = 0;       // callbacks beyond the event queue's capacity: not delivered
     std::uint64_t truncatedQueries = 0;    // multi-hit queries that had more results than room
     std::uint64_t ignoreTableGrowths = 0;  // collider-pair ignores beyond kIgnoredPairsReserve: table grew
-    std::uint64_t transformSyncs = 0;      // full re-reads of transforms before a step or a query
+    std::uint64_t transformSyncs = 0;      // steps or queries that found written transforms to read
+    std::uint64_t fullTransformSyncs = 0;  // of those, re-reads of everything: the write log overflowed
+    std::uint64_t transformReads = 0;      // bodies and static colliders read by those syncs
 };
 
 class PhysicsWorld final : public EngineSystem {

@@ -15,6 +15,7 @@
 
 namespace precinct {
 class Collider;
+class SceneObject;
 class Joint;
 class RigidBody;
 }  // namespace precinct
@@ -27,9 +28,23 @@ struct ColliderCore;
 
 // What a Bullet collision object's user pointer names: one collider's own object, or a body whose
 // shape is made of `BodyCore::children`.
+// What the pair rules read of one collider.
+struct PairView {
+    const BodyCore* body = nullptr;
+    int layer = 0;
+    bool usable = false;  // placed, and its component not being destroyed
+    bool trigger = false;
+    bool ignores = false;  // named in a collider-pair ignore
+    bool dynamicBody = false;
+};
+
 struct Carrier {
     ColliderCore* collider = nullptr;
     BodyCore* body = nullptr;
+    ColliderCore* sole = nullptr;  // the one collider it holds; null for a body of none or several
+    // For a body's carrier with a sole collider: that collider's view, taken at the start of each step
+    // (nothing that changes it runs inside Bullet's step), so the near callback reads it from here.
+    PairView view;
 };
 
 inline Carrier* carrierOf(const btCollisionObject* o) {
@@ -44,16 +59,29 @@ struct ColliderCore {
         Child,   // part of `body`'s shape
     };
 
-    explicit ColliderCore(Collider& c) : owner(&c) { carrier.collider = this; }
+    explicit ColliderCore(Collider& c) : owner(&c) {
+        carrier.collider = this;
+        carrier.sole = this;
+    }
 
+    // What every touching pair reads comes first, to share one cache line; some of it copied from the
+    // scene, so a step need not reach into the scene objects for it.
     Collider* owner;
     WorldImpl* world = nullptr;  // the world it is registered with, or null
-    int registryIndex = -1;      // position in the world's collider list
+    BodyCore* body = nullptr;    // for Rider and Child
+    std::uint64_t order = 0;     // the owner's creation order, from registration on
     Placement placement = Placement::Out;
-    BodyCore* body = nullptr;          // for Rider and Child
+    int layer = 0;         // its object's layer, as of the step's start
+    int ignoreCount = 0;   // collider-pair ignores naming this collider
+    bool trigger = false;  // the trigger flag the placement was made with
+    // Whether a component besides the physics ones is on its object or bodyObject, so could hear its
+    // callbacks; worked out again after any component is added anywhere.
+    bool listens = true;
+    SceneObject* bodyObject = nullptr;  // the body's object while placed with a body on another object
+    std::uint64_t listenersSeen = 0;    // SceneObject::componentSerial() when `listens` was worked out
+
+    int registryIndex = -1;            // position in the world's collider list
     int slot = -1;                     // index in body->children (Child) or body->riders (Rider)
-    bool trigger = false;              // the trigger flag the placement was made with
-    int ignoreCount = 0;               // collider-pair ignores naming this collider
     WorldImpl* ignoreWorld = nullptr;  // the world holding those ignores
 
     std::unique_ptr<btCollisionShape> shape;  // user pointer: this core
@@ -75,35 +103,38 @@ struct ColliderCore {
     btTransform inBody = btTransform::getIdentity();  // shape frame in the body object's frame
     bool reportedInvalid = false;
     bool reportedBadTransform = false;
-    bool removing = false;          // inside its own removal, which may deliver exits
-    bool readd = false;             // enabled again by one of those exits
-    std::uint64_t movedInSync = 0;  // the sync that last moved this static collider
+    bool removing = false;           // inside its own removal, which may deliver exits
+    bool readd = false;              // enabled again by one of those exits
+    std::uint64_t movedInSync = 0;   // the sync that last moved this static collider
+    std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 };
 
 struct BodyCore {
     explicit BodyCore(RigidBody& b) : owner(&b) { carrier.body = this; }
 
+    // What every touching pair reads comes first, to share one cache line.
+    Carrier carrier;
     RigidBody* owner;
     WorldImpl* world = nullptr;
-    int registryIndex = -1;
+    bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
     bool inWorld = false;
+    int registryIndex = -1;
     std::unique_ptr<btRigidBody> body;  // user pointer: carrier
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
-    std::vector<ColliderCore*> children;  // solid colliders, in the compound's child order
-    std::vector<ColliderCore*> riders;    // triggers moving with the body
-    Carrier carrier;
+    std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order
+    std::vector<ColliderCore*> riders;               // triggers moving with the body
     btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
     glm::vec3 objPos{0.0f};
     glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 objScale{1.0f};
     HandleId parentId;
-    bool nested = false;     // an ancestor carries a body in the world
-    bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
+    bool nested = false;  // an ancestor carries a body in the world
     bool reportedBadMass = false;
     bool reportedBadTransform = false;
     glm::vec3 preStepVelocity{0.0f};
     bool activeBeforeStep = false;
+    std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 
     bool dynamic() const { return !kinematic; }
 };

@@ -13,9 +13,7 @@ namespace precinct::physics_detail {
 namespace {
 
 SceneObject* bodyObjectOf(const ColliderCore& c) {
-    if (!c.body) return nullptr;
-    SceneObject& o = c.body->owner->object();
-    return &o == &c.owner->object() ? nullptr : &o;
+    return c.bodyObject;
 }
 
 }  // namespace
@@ -37,11 +35,12 @@ void WorldImpl::collectPairs() {
         const Carrier* c0 = carrierOf(m->getBody0());
         const Carrier* c1 = carrierOf(m->getBody1());
         if (!c0 || !c1) continue;
-        // Most manifolds join two single colliders: resolve and check them once, not per point.
+        // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
+        // no second look: the near callback checked every pair this step and dropped the manifolds of
+        // refused ones, and nothing has changed since.
         ColliderCore* sole0 = soleCollider(*c0);
         ColliderCore* sole1 = soleCollider(*c1);
         const bool sole = sole0 && sole1;
-        if (sole && !pairAllowed(*sole0, *sole1)) continue;
         const std::size_t first = pending_.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
@@ -51,7 +50,7 @@ void WorldImpl::collectPairs() {
             const bool trigger = x->trigger || y->trigger;
             if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
             if (!sole && !pairAllowed(*x, *y)) continue;
-            const bool xFirst = x->owner->creationOrder() < y->owner->creationOrder();
+            const bool xFirst = x->order < y->order;
             ColliderCore* a = xFirst ? x : y;
             ColliderCore* b = xFirst ? y : x;
             PairRecord* r = nullptr;
@@ -63,8 +62,8 @@ void WorldImpl::collectPairs() {
                     continue;
                 }
                 PairRecord& added = pending_.emplace_back();
-                added.lo = a->owner->creationOrder();
-                added.hi = b->owner->creationOrder();
+                added.lo = a->order;
+                added.hi = b->order;
                 added.a = a;
                 added.b = b;
                 added.trigger = trigger;
@@ -160,6 +159,7 @@ void WorldImpl::dispatchEvents() {
 }
 
 void WorldImpl::deliver(const Event& e, ColliderCore& self, ColliderCore& other, bool selfIsA) {
+    if (!listens(self)) return;
     Collider& me = *self.owner;
     Collider& them = *other.owner;
     Contact contact;

@@ -41,7 +41,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         WorldImpl* world = worldOf(*c0);
         const ColliderCore* s0 = WorldImpl::soleCollider(*c0);
         const ColliderCore* s1 = WorldImpl::soleCollider(*c1);
-        allowed = world && ((s0 && s1) ? world->pairAllowed(*s0, *s1) : world->carriersAllowed(*c0, *c1));
+        allowed = world && ((s0 && s1) ? world->solesAllowed(*c0, *c1) : world->carriersAllowed(*c0, *c1));
     }
     if (!allowed) {
         // Drop what the pair had, so no stale contact keeps pushing after a rule changed.
@@ -84,10 +84,14 @@ bool contactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
     if (!a || !b) return false;
     const PhysicsMaterial& ma = a->owner->material;
     const PhysicsMaterial& mb = b->owner->material;
-    const btVector3 relative = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
-                               velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
-    const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
-    const bool sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
+    bool sliding = false;
+    // Whether the surfaces slide matters only when a material tells static from sliding friction.
+    if (ma.staticFriction != ma.dynamicFriction || mb.staticFriction != mb.dynamicFriction) {
+        const btVector3 relative = velocityAt(w0->getCollisionObject(), cp.getPositionWorldOnA()) -
+                                   velocityAt(w1->getCollisionObject(), cp.getPositionWorldOnB());
+        const btVector3 tangential = relative - cp.m_normalWorldOnB * relative.dot(cp.m_normalWorldOnB);
+        sliding = tangential.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
+    }
     const float fa = std::max(0.0f, sliding ? ma.dynamicFriction : ma.staticFriction);
     const float fb = std::max(0.0f, sliding ? mb.dynamicFriction : mb.staticFriction);
     cp.m_combinedFriction = combineValues(fa, ma.frictionCombine, fb, mb.frictionCombine);
@@ -135,6 +139,11 @@ WorldImpl::WorldImpl(Engine& e)
     overlapStack_.reserve(256);
     colliders_.reserve(4096);
     bodies_.reserve(2048);
+    writtenScratch_.reserve(Transform::kWriteLogCapacity);
+    dirtyColliders_.reserve(colliders_.capacity());
+    dirtyBodies_.reserve(bodies_.capacity());
+    writeCursor_ = Transform::writeLogEnd();
+    syncedSerial_ = Transform::writeSerial();
     joints_.reserve(512);
     queryObject_.setCollisionShape(&querySphere_);
     dampingStep_ = engine.time().fixedStep();
@@ -203,9 +212,22 @@ ColliderCore* WorldImpl::colliderAt(const btCollisionObject* o, int childIndex) 
     return children[static_cast<std::size_t>(childIndex)];
 }
 
-ColliderCore* WorldImpl::soleCollider(const Carrier& c) {
-    if (c.collider) return c.collider;
-    return c.body->children.size() == 1 ? c.body->children[0] : nullptr;
+bool WorldImpl::listens(ColliderCore& c) {
+    const std::uint64_t serial = SceneObject::componentSerial();
+    if (c.listenersSeen == serial) return c.listens;
+    c.listenersSeen = serial;
+    c.listens = false;
+    const SceneObject* objects[2] = {&c.owner->object(), c.bodyObject};
+    for (const SceneObject* o : objects) {
+        if (!o) continue;
+        for (const auto& component : o->components()) {
+            const Component* k = component.get();
+            if (!dynamic_cast<const Collider*>(k) && !dynamic_cast<const RigidBody*>(k) &&
+                !dynamic_cast<const Joint*>(k))
+                c.listens = true;
+        }
+    }
+    return c.listens;
 }
 
 btTransform WorldImpl::colliderWorldTransform(const ColliderCore& c) const {
@@ -247,7 +269,7 @@ void WorldImpl::setLayerCollision(int a, int b, bool collide) {
 }
 
 bool WorldImpl::isIgnored(const ColliderCore& a, const ColliderCore& b) const {
-    std::uint64_t x = a.owner->creationOrder(), y = b.owner->creationOrder();
+    std::uint64_t x = a.order, y = b.order;
     if (x > y) std::swap(x, y);
     const auto it = std::lower_bound(ignored_.begin(), ignored_.end(), std::pair{x, y},
                                      [](const IgnoredPair& p, std::pair<std::uint64_t, std::uint64_t> key) {
@@ -256,17 +278,25 @@ bool WorldImpl::isIgnored(const ColliderCore& a, const ColliderCore& b) const {
     return it != ignored_.end() && it->lo == x && it->hi == y;
 }
 
-bool WorldImpl::pairAllowed(const ColliderCore& a, const ColliderCore& b) const {
-    using P = ColliderCore::Placement;
-    if (&a == &b || a.placement == P::Out || b.placement == P::Out) return false;
-    if (a.body && a.body == b.body) return false;
-    const Collider& ca = *a.owner;
-    const Collider& cb = *b.owner;
-    if (ca.pendingDestroy() || cb.pendingDestroy()) return false;
-    if (!layersCollide(ca.object().layer(), cb.object().layer())) return false;
-    if (a.ignoreCount > 0 && b.ignoreCount > 0 && isIgnored(a, b)) return false;
-    if (a.trigger || b.trigger) return a.body || b.body;
-    return (a.body && a.body->dynamic()) || (b.body && b.body->dynamic());
+PairView WorldImpl::viewOf(const ColliderCore& c) {
+    PairView v;
+    v.body = c.body;
+    v.layer = c.layer;
+    v.usable = c.placement != ColliderCore::Placement::Out && !c.owner->pendingDestroy();
+    v.trigger = c.trigger;
+    v.ignores = c.ignoreCount > 0;
+    v.dynamicBody = c.body && c.body->dynamic();
+    return v;
+}
+
+bool WorldImpl::viewsAllowed(const PairView& va, const PairView& vb, const ColliderCore& a,
+                             const ColliderCore& b) const {
+    if (&a == &b || !va.usable || !vb.usable) return false;
+    if (va.body && va.body == vb.body) return false;
+    if (!layersCollide(va.layer, vb.layer)) return false;
+    if (va.ignores && vb.ignores && isIgnored(a, b)) return false;
+    if (va.trigger || vb.trigger) return va.body || vb.body;
+    return va.dynamicBody || vb.dynamicBody;
 }
 
 bool WorldImpl::carriersAllowed(const Carrier& a, const Carrier& b) const {

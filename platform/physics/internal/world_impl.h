@@ -69,7 +69,8 @@ public:
 
     // --- Stepping (world_step.cpp). ---
     void step(float dt);
-    // Re-reads transforms when any has been written since the last look.
+    // Moves into Bullet the bodies and colliders whose transform, or an ancestor's, was written or
+    // re-parented since the last look (Transform's write log); everything when the log overflowed.
     void syncIfNeeded();
 
     // --- Rules (world_rules.cpp). ---
@@ -78,7 +79,17 @@ public:
     void setIgnored(const Collider& a, const Collider& b, bool ignore);
     bool isIgnored(const ColliderCore& a, const ColliderCore& b) const;
     // Whether two colliders may touch and be told of it.
-    bool pairAllowed(const ColliderCore& a, const ColliderCore& b) const;
+    bool pairAllowed(const ColliderCore& a, const ColliderCore& b) const {
+        return viewsAllowed(viewOf(a), viewOf(b), a, b);
+    }
+    static PairView viewOf(const ColliderCore& c);
+    bool viewsAllowed(const PairView& va, const PairView& vb, const ColliderCore& a,
+                      const ColliderCore& b) const;
+    // The rules for two carriers that each hold one collider; inside a step only.
+    bool solesAllowed(const Carrier& a, const Carrier& b) const {
+        return viewsAllowed(a.body ? a.view : viewOf(*a.sole), b.body ? b.view : viewOf(*b.sole), *a.sole,
+                            *b.sole);
+    }
     // The object-level part of the rules, for pairs where at least one side is a compound body whose
     // children are checked one by one later.
     bool carriersAllowed(const Carrier& a, const Carrier& b) const;
@@ -115,7 +126,9 @@ public:
 
     // The collider a Bullet object and shape index name (a compound child index for bodies).
     static ColliderCore* colliderAt(const btCollisionObject* o, int childIndex);
-    static ColliderCore* soleCollider(const Carrier& c);
+    static ColliderCore* soleCollider(const Carrier& c) { return c.sole; }
+    // Whether anything but physics components could hear `c`'s callbacks.
+    static bool listens(ColliderCore& c);
 
     btTransform colliderWorldTransform(const ColliderCore& c) const;
 
@@ -153,7 +166,12 @@ private:
     void wakeBodiesTouching(const btCollisionObject& o);
 
     // --- Sync and write-back (world_step.cpp). ---
+    void syncWritten();
+    void markBelow(const SceneObject& o);
+    void markCollider(ColliderCore& c);
+    void markBody(BodyCore& b);
     void syncAll();
+    void syncStatics(std::span<ColliderCore* const> colliders, std::uint64_t sync);
     void syncBody(BodyCore& b);
     bool syncStatic(ColliderCore& c);  // true when it moved
     void checkTerrains();
@@ -209,7 +227,13 @@ private:
     std::vector<BodyCore*> bodies_;
     std::vector<JointCore*> joints_;
     int nestedBodies_ = 0;
-    std::uint64_t syncedSerial_ = ~std::uint64_t{0};
+    std::uint64_t writeCursor_ = 0;   // how far this world has read Transform's write log
+    std::uint64_t syncedSerial_ = 0;  // Transform::writeSerial() at that read
+    std::uint64_t syncEpoch_ = 0;     // counts syncs; marks what a sync has already taken
+    std::uint64_t layerSerial_ = 0;   // SceneObject::layerSerial() when the colliders' layers were copied
+    std::vector<SceneObject*> writtenScratch_;
+    std::vector<BodyCore*> dirtyBodies_;
+    std::vector<ColliderCore*> dirtyColliders_;
     float dampingStep_ = 0.0f;  // the step length the bodies' damping was converted for
 
     std::vector<PairRecord> pending_;    // this step's touching pairs while collecting

@@ -236,7 +236,10 @@ void WorldImpl::place(ColliderCore& c) {
     }
     c.reportedInvalid = false;
     c.reportedBadTransform = false;
+    c.layer = o.layer();
     BodyCore* b = findBodyFor(c);
+    c.bodyObject = b && &b->owner->object() != &o ? &b->owner->object() : nullptr;
+    c.listenersSeen = 0;
     // Only a simulated body needs a convex mesh; static and kinematic ones keep every triangle.
     const bool convex = col.shape() == ColliderShape::Mesh &&
                         (static_cast<MeshCollider&>(col).convex() || (b && b->dynamic()));
@@ -297,6 +300,8 @@ void WorldImpl::unplace(ColliderCore& c) {
     }
     c.placement = P::Out;
     c.body = nullptr;
+    c.bodyObject = nullptr;
+    c.listenersSeen = 0;
     c.slot = -1;
 }
 
@@ -304,6 +309,7 @@ void WorldImpl::rebuildBodyShape(BodyCore& b) {
     btRigidBody& body = *b.body;
     const btCollisionShape* before = body.getCollisionShape();
     btCollisionShape* shape = &b.empty;
+    b.carrier.sole = b.children.size() == 1 ? b.children[0] : nullptr;
     b.frame = btTransform::getIdentity();
     for (ColliderCore* c : b.children) updateInBody(*c);
     if (b.children.size() == 1) {

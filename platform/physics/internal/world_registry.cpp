@@ -31,6 +31,7 @@ void WorldImpl::addCollider(ColliderCore& c) {
     }
     if (c.world) return;  // registered with another engine's world: not ours to take
     c.world = this;
+    c.order = c.owner->creationOrder();
     c.registryIndex = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     if (c.owner->shape() == ColliderShape::Terrain) terrains_.push_back(&c);

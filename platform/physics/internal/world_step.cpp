@@ -26,11 +26,16 @@ HandleId parentIdOf(const SceneObject& o) {
 void WorldImpl::step(float dt) {
     if (!(dt > 0.0f)) return;
     syncIfNeeded();
+    if (SceneObject::layerSerial() != layerSerial_) {
+        layerSerial_ = SceneObject::layerSerial();
+        for (ColliderCore* c : colliders_) c->layer = c->owner->object().layer();
+    }
     if (dt != dampingStep_) {
         dampingStep_ = dt;
         for (BodyCore* b : bodies_) applyDamping(*b);
     }
     for (BodyCore* b : bodies_) {
+        if (b->carrier.sole) b->carrier.view = viewOf(*b->carrier.sole);
         btRigidBody& body = *b->body;
         b->activeBeforeStep = body.isActive();
         if (!b->kinematic && b->activeBeforeStep) {
@@ -50,9 +55,29 @@ void WorldImpl::step(float dt) {
 
 void WorldImpl::syncIfNeeded() {
     checkTerrains();
-    if (Transform::writeSerial() == syncedSerial_) return;
-    syncAll();
+    if (Transform::writeLogEnd() == writeCursor_) return;
+    const std::uint64_t since = syncedSerial_;
     syncedSerial_ = Transform::writeSerial();
+    ++stats.transformSyncs;
+    writtenScratch_.clear();
+    const bool logged =
+        Transform::readWrites(writeCursor_, [this](SceneObject& o) { writtenScratch_.push_back(&o); });
+    if (!logged) {
+        ++stats.fullTransformSyncs;
+        syncAll();
+        return;
+    }
+    // A new parent may bring colliders under a body or take them away, and bodies under or out from
+    // under another body, all the way down.
+    for (SceneObject* o : writtenScratch_) {
+        if (o->transform.parentSerial() <= since) continue;
+        reattachBelow(*o);
+        bodyScratch_.clear();
+        o->getAllInChildren<RigidBody>(bodyScratch_);
+        for (RigidBody* r : bodyScratch_)
+            if (r->core_->world == this) updateNested(*r->core_);
+    }
+    syncWritten();
 }
 
 void WorldImpl::checkTerrains() {
@@ -65,12 +90,74 @@ void WorldImpl::checkTerrains() {
     }
 }
 
+void WorldImpl::markBelow(const SceneObject& o) {
+    for (const auto& component : o.components()) {
+        if (auto* c = dynamic_cast<Collider*>(component.get())) {
+            markCollider(*c->core_);
+        } else if (auto* r = dynamic_cast<RigidBody*>(component.get())) {
+            markBody(*r->core_);
+        }
+    }
+    for (const SceneObject* child : o.children()) markBelow(*child);
+}
+
+void WorldImpl::markCollider(ColliderCore& c) {
+    if (c.world != this || c.markedInSync == syncEpoch_) return;
+    c.markedInSync = syncEpoch_;
+    switch (c.placement) {
+        case P::Child:
+        case P::Rider:
+            markBody(*c.body);
+            break;
+        case P::Static:
+            dirtyColliders_.push_back(&c);
+            break;
+        case P::Out:
+            if (c.reportedBadTransform) dirtyColliders_.push_back(&c);
+            break;
+    }
+}
+
+void WorldImpl::markBody(BodyCore& b) {
+    if (b.world != this || b.markedInSync == syncEpoch_) return;
+    b.markedInSync = syncEpoch_;
+    dirtyBodies_.push_back(&b);
+}
+
+void WorldImpl::syncWritten() {
+    const std::uint64_t sync = ++syncEpoch_;
+    dirtyBodies_.clear();
+    dirtyColliders_.clear();
+    for (const SceneObject* o : writtenScratch_) markBelow(*o);
+    stats.transformReads += dirtyBodies_.size() + dirtyColliders_.size();
+    for (std::size_t i = 0; i < dirtyBodies_.size(); ++i)
+        if (dirtyBodies_[i]->world == this) syncBody(*dirtyBodies_[i]);
+    // Placing one collider again can take another out (a body's shape rebuilt): look at each as it is now.
+    syncStatics(dirtyColliders_, sync);
+}
+
 void WorldImpl::syncAll() {
-    const std::uint64_t sync = ++stats.transformSyncs;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i]);
-    bool staticsMoved = false;
+    const std::uint64_t sync = ++syncEpoch_;
+    stats.transformReads += bodies_.size() + colliders_.size();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        updateNested(*bodies_[i]);
+        syncBody(*bodies_[i]);
+    }
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         ColliderCore& c = *colliders_[i];
+        if (c.placement != P::Out && !c.removing && findBodyFor(c) != c.body) {
+            unplace(c);
+            place(c);
+        }
+    }
+    syncStatics(colliders_, sync);
+}
+
+void WorldImpl::syncStatics(std::span<ColliderCore* const> colliders, std::uint64_t sync) {
+    bool staticsMoved = false;
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        ColliderCore& c = *colliders[i];
+        if (c.world != this) continue;
         if (c.placement == P::Static) {
             if (syncStatic(c)) {
                 c.movedInSync = sync;
@@ -226,6 +313,8 @@ void WorldImpl::writeBack() {
     if (nestedBodies_ > 0)
         for (std::size_t i = 0; i < bodies_.size(); ++i)
             if (bodies_[i]->nested) syncBody(*bodies_[i]);
+    // The poses just written are Bullet's own: the next sync need not read them back.
+    Transform::skipWrites(writeCursor_);
     syncedSerial_ = Transform::writeSerial();
 }
 

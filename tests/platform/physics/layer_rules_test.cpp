@@ -52,6 +52,21 @@ TEST_F(LayerRulesTest, SwitchingAPairOffWhileTouchingEndsTheContactWithAnExit) {
     EXPECT_LT(crate.transform.position().y, 0.0f);
 }
 
+TEST_F(LayerRulesTest, MovingAnObjectOntoASwitchedOffLayerWhileTouchingEndsTheContactWithAnExit) {
+    ground().setLayer(8);
+    SceneObject& crate = dynamicBox({0, 0.5f, 0});
+    std::vector<std::string> journal;
+    crate.add<CallbackJournal>(journal, "crate");
+    physics.setLayerCollision(8, 12, false);
+    steps(10);
+    ASSERT_EQ(journal.back(), "crate:contact-stay:Ground");
+    crate.setLayer(12);
+    steps(1);
+    EXPECT_EQ(journal.back(), "crate:contact-exit:Ground");
+    steps(30);
+    EXPECT_LT(crate.transform.position().y, 0.0f) << "and it falls through";
+}
+
 TEST_F(LayerRulesTest, SwitchedOffLayersStillAnswerQueries) {
     ground().setLayer(8);
     physics.setLayerCollision(8, 8, false);
