@@ -15,37 +15,16 @@
 #include "platform/event_log.h"
 #include "platform/log.h"
 #include "scenes/game_scenes.h"
+#include "utf8_check.h"
 
 namespace {
 
 using namespace precinct;
+using precinct::testing::wellFormedUtf8;
 
 // Ten seconds of play at the default frame time: enough to load both scenes, click through the menu
 // and walk about, short enough for hundreds of inputs a minute.
 constexpr int kMaxFrames = 600;
-
-// Decodes every sequence and refuses overlong forms, surrogates and code points past U+10FFFF.
-bool wellFormedUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x6  ? 2
-                                   : (lead >> 4) == 0xE  ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        std::uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        const std::uint32_t shortest = length == 1 ? 0 : length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-        if (code < shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        i += length;
-    }
-    return true;
-}
 
 void checkEventTexts(const EventLog& events) {
     std::string json;
