@@ -12,6 +12,8 @@
 #include "platform/engine.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
+#include "player/fps_rigid_body_walker.h"
+#include "player/smooth_mouse_look.h"
 
 namespace precinct {
 
@@ -75,7 +77,17 @@ ScriptConsole::Step ScriptConsole::place(Words args) {
     }
     SceneObject& object = *lookup.object;
     object.transform.setPosition(glm::vec3(values[0], values[1], values[2]));
-    if (count == 4) object.transform.setRotation(eulerToQuat({0.0f, static_cast<float>(values[3]), 0.0f}));
+    if (count == 4) {
+        const float yaw = static_cast<float>(values[3]);
+        object.transform.setRotation(eulerToQuat({0.0f, yaw, 0.0f}));
+        // The player's heading belongs to the look, which turns the body every frame: the look takes
+        // the new heading and snaps to it.
+        if (const FPSRigidBodyWalker* walker = object.get<FPSRigidBodyWalker>())
+            if (SmoothMouseLook* look = walker->SmoothMouseLookComponent.get()) {
+                look->rotationX = yaw;
+                look->playerMovedTime = static_cast<float>(engine_.time().now());
+            }
+    }
     if (RigidBody* body = object.get<RigidBody>()) {
         body->setVelocity(glm::vec3(0.0f));
         body->setAngularVelocity(glm::vec3(0.0f));
