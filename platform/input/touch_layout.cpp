@@ -8,32 +8,40 @@ namespace {
 constexpr glm::vec2 kButtonSize{0.10f, 0.14f};
 constexpr glm::vec2 kSmallButtonSize{0.08f, 0.12f};
 
-TouchWidget button(std::string_view name, glm::vec2 corner, glm::vec2 size = kButtonSize) {
-    return {TouchWidgetKind::Button, name, {}, {}, Rect{corner, size}};
+TouchWidget button(std::string_view name, std::string_view caption, glm::vec2 corner,
+                   glm::vec2 size = kButtonSize) {
+    return {TouchWidgetKind::Button, name, {}, {}, Rect{corner, size}, caption};
 }
 
-// The fire button is the big one under the right thumb; the others ring it, prone beside aim. Weapon
-// cycling and pause sit along the top edge, sprint above the movement stick, the two leans above the
-// right thumb's buttons, where a finger that is looking reaches them.
+// Everything a weapon needs is under the right thumb: the big fire button with aim, reload, grenade,
+// melee and use in a block around it, the weapon arrows and the leans in a row above the block. The
+// stances keep their places in that block; sprint sits above the movement stick and pause near the
+// top edge. Every button stays clear of the HUD's readouts and buttons (the play scene's tests hold
+// both to that).
 const std::array kLayout{
-    button("Fire", {0.88f, 0.20f}, {0.10f, 0.18f}),
-    button("Jump", {0.88f, 0.42f}),
-    button("Crouch", {0.88f, 0.04f}),
-    button("Zoom", {0.76f, 0.20f}),
-    button("Reload", {0.76f, 0.04f}),
-    button("Throw Grenade", {0.76f, 0.42f}),
-    button("Use", {0.64f, 0.04f}),
-    button("Sprint", {0.04f, 0.64f}),
-    button("Prone", {0.64f, 0.20f}),
-    button("Lean Left", {0.52f, 0.62f}, kSmallButtonSize),
-    button("Lean Right", {0.62f, 0.62f}, kSmallButtonSize),
-    button("Select Previous Weapon", {0.64f, 0.84f}, kSmallButtonSize),
-    button("Select Next Weapon", {0.74f, 0.84f}, kSmallButtonSize),
-    button("Pause", {0.90f, 0.86f}, kSmallButtonSize),
-    TouchWidget{TouchWidgetKind::Stick, "Move Stick", "Joystick Move X", "Joystick Move Y",
-                Rect{{0.0f, 0.0f}, {0.4f, 0.6f}}},
+    button("Fire", "FIRE", {0.88f, 0.20f}, {0.10f, 0.18f}),
+    button("Jump", "JUMP", {0.88f, 0.42f}),
+    button("Crouch", "CROUCH", {0.88f, 0.04f}),
+    button("Zoom", "AIM", {0.76f, 0.20f}),
+    button("Reload", "RELOAD", {0.76f, 0.04f}),
+    button("Throw Grenade", "GRENADE", {0.76f, 0.42f}),
+    button("Melee Attack", "MELEE", {0.64f, 0.42f}),
+    button("Use", "USE", {0.64f, 0.04f}),
+    button("Prone", "PRONE", {0.64f, 0.20f}),
+    button("Sprint", "SPRINT", {0.28f, 0.60f}),
+    button("Lean Left", "\u2190 LEAN", {0.44f, 0.57f}, kSmallButtonSize),
+    button("Lean Right", "LEAN \u2192", {0.54f, 0.57f}, kSmallButtonSize),
+    button("Select Previous Weapon", "\u2190", {0.66f, 0.57f}, kSmallButtonSize),
+    button("Select Next Weapon", "\u2192", {0.76f, 0.57f}, kSmallButtonSize),
+    button("Pause", "II", {0.80f, 0.86f}, kSmallButtonSize),
+    TouchWidget{TouchWidgetKind::Stick,
+                "Move Stick",
+                "Joystick Move X",
+                "Joystick Move Y",
+                Rect{{0.0f, 0.0f}, {0.4f, 0.6f}},
+                {}},
     TouchWidget{TouchWidgetKind::Zone, "Look Zone", "Joystick Look X", "Joystick Look Y",
-                Rect{{0.5f, 0.0f}, {0.5f, 1.0f}}},
+                Rect{{0.5f, 0.0f}, {0.5f, 1.0f}}, "LOOK"},
 };
 
 }  // namespace

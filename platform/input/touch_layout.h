@@ -1,7 +1,7 @@
 #pragma once
 // Where the on-screen controls sit and what they feed. Areas are normalised to the screen: (0, 0) is
-// its lower-left corner, (1, 1) its upper-right, y upwards (as in the UI). Drawing reads the same
-// table later.
+// its lower-left corner, (1, 1) its upper-right, y upwards (as in the UI). The overlay draws
+// from the same table, so what the player sees is what the fingers are tested against.
 #include <span>
 #include <string_view>
 
@@ -23,6 +23,7 @@ struct TouchWidget {
     std::string_view axisX;  // control names fed by sticks and zones; empty for buttons
     std::string_view axisY;
     Rect area;
+    std::string_view caption;  // drawn on the widget: a short form of the name, at most 8 bytes
 };
 
 // A stick reads full deflection this far from where the finger went down, per screen axis (about 90

@@ -6,6 +6,7 @@
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/touch_controls_view.h"
 #include "player/health_text.h"
 #include "player/hunger_text.h"
 #include "player/level_load_fade.h"
@@ -20,7 +21,6 @@ constexpr int kTouchCanvasOrder = 0;
 constexpr int kHudCanvasOrder = 1;
 constexpr int kPanelCanvasOrder = 2;
 constexpr int kReadoutSize = 32;
-constexpr glm::vec4 kTouchColour{1.0f, 1.0f, 1.0f, 0.25f};
 constexpr glm::vec4 kCrossHairColour{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr glm::vec4 kHitMarkColour{1.0f, 0.2f, 0.2f, 0.9f};
 constexpr glm::vec4 kIconColour{1.0f, 1.0f, 1.0f, 1.0f};
@@ -77,21 +77,9 @@ void buildKillAnimation(Scene& scene, SceneObject& canvas) {
 void buildTouchControls(Scene& scene, Level_Manager& manager) {
     SceneObject& canvas = uiCanvas(scene, "_touchCanvas", kTouchCanvasOrder);
     SceneObject& panel = uiStretched(scene, canvas, "Touch_penal");
-    // The touch-input kit reads the fingers itself; these only show where the controls are, so they
-    // take no presses and never hide the HUD's buttons.
-    const struct {
-        const char* name;
-        UiPlace place;
-    } kControls[] = {
-        {"Move Stick", {{0.0f, 0.0f}, {220, 220}, {170, 170}}},
-        {"Fire Button", {{1.0f, 0.0f}, {140, 140}, {-130, 150}}},
-        {"Jump Button", {{1.0f, 0.0f}, {90, 90}, {-290, 90}}},
-        {"Crouch Button", {{1.0f, 0.0f}, {90, 90}, {-290, 210}}},
-        {"Reload Button", {{1.0f, 0.0f}, {90, 90}, {-130, 320}}},
-        {"Zoom Button", {{1.0f, 0.5f}, {90, 90}, {-80, 40}}},
-    };
-    for (const auto& control : kControls)
-        uiImage(uiElement(scene, panel, control.name, control.place), kTouchColour, false);
+    // The kit's own layout is drawn here, under the HUD: the panel holds no rectangles of its own, so
+    // what is shown is what the fingers are tested against.
+    panel.add<TouchControlsView>();
     panel.setActive(false);
     canvas.setActive(false);
     manager._touchCanvas = canvas;
@@ -103,7 +91,7 @@ void buildHud(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
     uiImage(crossHair, kCrossHairColour, false);
     SceneObject& hitMark = uiElement(scene, canvas, "_hitMark", {{0.5f, 0.5f}, {32, 32}, {}});
     uiImage(hitMark, kHitMarkColour, false).sprite = "hitmark";
-    SceneObject& grenades = uiElement(scene, canvas, "_grenadeAmmo", {{1.0f, 0.0f}, {120, 50}, {-400, 40}});
+    SceneObject& grenades = uiElement(scene, canvas, "_grenadeAmmo", {{1.0f, 0.0f}, {120, 50}, {-600, 40}});
     uiImage(grenades, kIconColour, false).sprite = "grenade";
     uiText(scene, grenades, "Count", {{1.0f, 0.5f}, {60, 50}, {40, 0}}, "0", kReadoutSize);
     SceneObject& miniMap = uiElement(scene, canvas, "_miniMap", {{0.0f, 1.0f}, {220, 220}, {130, -130}});

@@ -1,7 +1,6 @@
 #include "platform/render/ui_gl/touch_overlay.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/input/touch_controls.h"
 #include "platform/input/touch_layout.h"
@@ -16,32 +15,10 @@ constexpr glm::vec4 kFireIdle{0.9f, 0.2f, 0.2f, 0.45f};  // the red button the i
 constexpr glm::vec4 kFireHeld{1.0f, 0.35f, 0.35f, 0.75f};
 constexpr glm::vec4 kCaption{1.0f, 1.0f, 1.0f, 0.9f};
 constexpr glm::vec4 kZoneHint{1.0f, 1.0f, 1.0f, 0.1f};
-constexpr float kCaptionEm = 0.26f;     // of the disc's diameter
-constexpr float kKnobSize = 0.45f;      // of the ring's diameter
-constexpr float kZoneHintSize = 0.18f;  // of the zone's height
-
-struct CaptionEntry {
-    std::string_view control;
-    std::string_view caption;
-};
-
-constexpr std::array kCaptions{
-    CaptionEntry{"Fire", "FIRE"},
-    CaptionEntry{"Jump", "JUMP"},
-    CaptionEntry{"Crouch", "CROUCH"},
-    CaptionEntry{"Zoom", "AIM"},
-    CaptionEntry{"Reload", "RELOAD"},
-    CaptionEntry{"Throw Grenade", "GRENADE"},
-    CaptionEntry{"Use", "USE"},
-    CaptionEntry{"Sprint", "SPRINT"},
-    CaptionEntry{"Prone", "PRONE"},
-    CaptionEntry{"Lean Left", "\u2190 LEAN"},
-    CaptionEntry{"Lean Right", "LEAN \u2192"},
-    CaptionEntry{"Select Previous Weapon", "\u2190"},
-    CaptionEntry{"Select Next Weapon", "\u2192"},
-    CaptionEntry{"Pause", "II"},
-    CaptionEntry{"Look Zone", "LOOK"},
-};
+constexpr float kCaptionEm = 0.26f;       // of the disc's diameter
+constexpr float kKnobSize = 0.45f;        // of the ring's diameter
+constexpr float kZoneHintSize = 0.1f;     // of the zone's height
+constexpr float kZoneHintHeight = 0.79f;  // of the zone's height: between the ammo and help readouts
 
 const glm::mat3 kIdentity{1.0f};
 
@@ -63,12 +40,6 @@ void caption(UiPainter& painter, glm::vec2 centre, float side, std::string_view 
 
 }  // namespace
 
-std::string_view touchCaption(std::string_view controlName) {
-    for (const CaptionEntry& e : kCaptions)
-        if (e.control == controlName) return e.caption;
-    return controlName;
-}
-
 void paintTouchOverlay(UiPainter& painter, const TouchControls& controls, glm::vec2 framebufferSize) {
     if (framebufferSize.x <= 0.0f || framebufferSize.y <= 0.0f) return;
     const SpriteRegion disc = painter.sprites().find("circle");
@@ -84,7 +55,7 @@ void paintTouchOverlay(UiPainter& painter, const TouchControls& controls, glm::v
                 const bool fire = w.name == "Fire";
                 painter.image(kIdentity, square(centre, side), disc,
                               fire ? (held ? kFireHeld : kFireIdle) : (held ? kHeld : kIdle));
-                const std::string_view text = touchCaption(w.name);
+                const std::string_view text = w.caption;
                 const float em = side * kCaptionEm * (text.size() > 6 ? 0.8f : 1.0f);
                 caption(painter, centre, side, text, kCaption, em);
                 break;
@@ -101,10 +72,10 @@ void paintTouchOverlay(UiPainter& painter, const TouchControls& controls, glm::v
             }
             case TouchWidgetKind::Zone: {
                 // Off-centre towards the top, clear of the buttons under the right thumb.
-                const glm::vec2 at{centre.x, low.y + size.y * 0.7f};
+                const glm::vec2 at{centre.x, low.y + size.y * kZoneHintHeight};
                 const float side = size.y * kZoneHintSize;
                 painter.image(kIdentity, square(at, side), ring, kZoneHint);
-                caption(painter, at, side, touchCaption(w.name), kZoneHint * glm::vec4(1, 1, 1, 2.5f),
+                caption(painter, at, side, w.caption, kZoneHint * glm::vec4(1, 1, 1, 2.5f),
                         side * kCaptionEm);
                 break;
             }

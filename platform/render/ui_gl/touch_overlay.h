@@ -12,9 +12,6 @@ namespace precinct {
 class TouchControls;
 class UiPainter;
 
-// The caption shown on a touch button: a short form of the control's name.
-std::string_view touchCaption(std::string_view controlName);
-
 void paintTouchOverlay(UiPainter& painter, const TouchControls& controls, glm::vec2 framebufferSize);
 
 }  // namespace precinct

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine.h"
+#include "platform/render/ui_gl/touch_overlay.h"
 #include "platform/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/touch_controls_view.h"
 #include "platform/ui/ui_draw_order.h"
 #include "platform/ui/ui_rect.h"
 
@@ -76,6 +79,8 @@ public:
 
     void operator()(const Canvas& canvas, SceneObject& object, const CanvasGroupState& state) {
         if (state.alpha <= 0.0f) return;
+        if (const auto* view = object.get<TouchControlsView>(); view && view->enabled())
+            paintTouchOverlay(painter_, object.scene().engine().controls(), framebuffer_);
         const Image* image = object.get<Image>();
         const Text* text = object.get<Text>();
         const Selectable* control = object.get<Selectable>();
@@ -168,6 +173,15 @@ UiPainter::UiPainter(const FontAtlas& fonts, const SpriteAtlas& sprites, UiBatch
 void UiPainter::paintScene(const Scene& scene, glm::vec2 framebufferSize) {
     if (framebufferSize.x <= 0.0f || framebufferSize.y <= 0.0f) return;
     forEachInDrawOrder(scene, ScenePainter(*this, framebufferSize));
+}
+
+bool showsTouchControls(const Scene& scene) {
+    bool shown = false;
+    forEachInDrawOrder(scene, [&shown](const Canvas&, SceneObject& object, const CanvasGroupState& state) {
+        const auto* view = object.get<TouchControlsView>();
+        shown = shown || (view && view->enabled() && state.alpha > 0.0f);
+    });
+    return shown;
 }
 
 void UiPainter::image(const glm::mat3& toPixels, const Rect& local, SpriteRegion sprite, glm::vec4 colour,

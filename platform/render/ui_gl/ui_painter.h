@@ -31,11 +31,15 @@ inline constexpr glm::vec4 kSliderTrack{0.1f, 0.1f, 0.12f, 0.8f};
 inline constexpr glm::vec4 kSliderFill{0.85f, 0.85f, 0.9f, 1.0f};
 inline constexpr glm::vec4 kSliderHandle{1.0f, 1.0f, 1.0f, 1.0f};
 
+// Whether painting the scene draws the touch controls: a TouchControlsView is shown on a canvas.
+bool showsTouchControls(const Scene& scene);
+
 class UiPainter {
 public:
     UiPainter(const FontAtlas& fonts, const SpriteAtlas& sprites, UiBatch& batch);
 
-    // Every canvas of the scene in draw order, each stretched over the framebuffer.
+    // Every canvas of the scene in draw order, each stretched over the framebuffer; a shown
+    // TouchControlsView draws the touch controls in its place.
     void paintScene(const Scene& scene, glm::vec2 framebufferSize);
 
     // A sprite over `local` mapped to pixels by `toPixels` (2D affine, homogeneous); `fill` keeps the

@@ -228,7 +228,8 @@ void UiRenderer::draw(const Scene& scene, glm::ivec2 framebufferSize) {
 void UiRenderer::draw(const Scene& scene, glm::ivec2 framebufferSize, const TouchControls& touchControls) {
     if (!ready() || framebufferSize.x <= 0 || framebufferSize.y <= 0) return;
     gl_->begin(framebufferSize);
-    paintTouchOverlay(gl_->painter, touchControls, glm::vec2(framebufferSize));
+    if (!showsTouchControls(scene))
+        paintTouchOverlay(gl_->painter, touchControls, glm::vec2(framebufferSize));
     gl_->painter.paintScene(scene, glm::vec2(framebufferSize));
     gl_->end();
 }

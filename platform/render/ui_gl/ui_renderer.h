@@ -34,10 +34,11 @@ public:
     bool init();
     bool ready() const;
 
-    // Draws every canvas of the scene.
+    // Draws every canvas of the scene (with the touch controls where a TouchControlsView is shown).
     void draw(const Scene& scene, glm::ivec2 framebufferSize);
     // Draws the on-screen touch controls of touchLayout() first (stick, look-zone hint, buttons with
-    // their captions, each showing whether it is held), then the scene's canvases over them.
+    // their captions, each showing whether it is held), then the scene's canvases over them; a scene
+    // that shows the controls itself has them drawn once, in its own place.
     void draw(const Scene& scene, glm::ivec2 framebufferSize, const TouchControls& touchControls);
 
     // Draw calls the last draw made.

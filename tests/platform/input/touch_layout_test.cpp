@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,9 +47,53 @@ TEST(TouchLayout, ButtonsDoNotOverlap) {
         }
 }
 
+// Where a thumb reaches on a phone held in landscape, on a 1280 x 720 screen: the right thumb covers
+// the lower right (the right half, up to 70% of the height), the left thumb the lower left.
+constexpr glm::vec2 kScreen{1280, 720};
+constexpr Rect kRightThumb{{0.5f * kScreen.x, 0.0f}, {0.5f * kScreen.x, 0.7f * kScreen.y}};
+constexpr Rect kLeftThumb{{0.0f, 0.0f}, {0.5f * kScreen.x, 0.7f * kScreen.y}};
+
+bool inside(const Rect& outer, const Rect& inner) {
+    return inner.min().x >= outer.min().x && inner.min().y >= outer.min().y &&
+           inner.max().x <= outer.max().x && inner.max().y <= outer.max().y;
+}
+
+struct ReachCase {
+    const char* control;
+    const Rect* region;
+};
+
+// What the weapons need, and the move stick, each with the thumb that works it.
+constexpr ReachCase kReachCases[] = {
+    {"Fire", &kRightThumb},
+    {"Zoom", &kRightThumb},
+    {"Reload", &kRightThumb},
+    {"Select Next Weapon", &kRightThumb},
+    {"Select Previous Weapon", &kRightThumb},
+    {"Throw Grenade", &kRightThumb},
+    {"Melee Attack", &kRightThumb},
+    {"Use", &kRightThumb},
+    {"Move Stick", &kLeftThumb},
+};
+
+TEST(TouchLayout, EachWeaponControlIsWithinItsThumbsReach) {
+    for (const ReachCase& c : kReachCases) {
+        SCOPED_TRACE(c.control);
+        const auto layout = touchLayout();
+        const auto count = std::count_if(layout.begin(), layout.end(),
+                                         [&](const TouchWidget& w) { return w.name == c.control; });
+        ASSERT_EQ(count, 1) << "the layout has it once";
+        const TouchWidget& w = widget(c.control);
+        if (w.kind == TouchWidgetKind::Button) {
+            EXPECT_GE(findControl(w.name), 0) << "a name the game reads";
+        }
+        EXPECT_TRUE(inside(*c.region, Rect{w.area.position * kScreen, w.area.size * kScreen}));
+    }
+}
+
 // Fingers on the layout, read through the engine's controls one frame later.
 class TouchTest : public EngineTest {
-  protected:
+protected:
     TouchControls& controls = engine.controls();
     const TouchWidget& stick = widget("Move Stick");
     const TouchWidget& look = widget("Look Zone");

@@ -315,7 +315,8 @@ TEST_F(TouchOverlayTest, StickKnobShowsTheDeflection) {
 TEST(TouchCaption, LongControlNamesGetShortCaptions) {
     for (const TouchWidget& w : touchLayout()) {
         if (w.kind != TouchWidgetKind::Button) continue;
-        EXPECT_LE(touchCaption(w.name).size(), 8u) << w.name;
+        EXPECT_FALSE(w.caption.empty()) << w.name;
+        EXPECT_LE(w.caption.size(), 8u) << w.name;
     }
 }
 
