@@ -9,6 +9,12 @@
 //   NPC Markers/NPC k       where mission n's characters stand, as many as its kill target
 //   Patrol Route/Waypoint k the loop they walk around the crossing
 //   Boundary                the closed ring of buildings and road blocks along the district's edge
+//
+// Every static collider carries the surface tag of what it is made of, which picks the impact and
+// footstep a hit on it makes: streets, pavements and masonry "Stone", cars, lamp posts and steel sheds
+// "Metal", crates, benches, trunks and doors "Wood", shop windows, car cabins and glass towers
+// "Glass", lawns "Dirt". Each kind of prop sets its tag where it is built (street_props, the
+// district kinds, the boundary ring).
 #include <array>
 
 #include "flow/mission_table.h"

@@ -72,8 +72,7 @@ void buildResidentialDistrict(DistrictBuild& d) {
                      {size.x + 1, 0.6f, size.z + 1}, {palette::kRoofTile, tag::kStone});
         }
         const glm::vec3 garden = cornerPoint(q, -out, 12, 12);
-        addShape(d.scene, d.props, numbered("Lawn", n), garden, {14, 0.03f, 14},
-                 {palette::kGrass, tag::kGrass});
+        addLawn(d.scene, d.props, numbered("Lawn", n), garden, 14);
         addTree(d.scene, d.props, numbered("Tree", n), garden, d.random.range(5.0f, 8.0f));
     }
     addCar(d.scene, d.props, "Parked Car", {-d.random.range(15.0f, 50.0f), 0.0f, 4.5f}, 270,
@@ -108,8 +107,7 @@ void buildMarketDistrict(DistrictBuild& d) {
         const Quadrant& q = quadrants[i];
         const glm::vec3 out = outward(q);
         if (i == plaza) {
-            addShape(d.scene, d.props, "Plaza Lawn", q.centre, {40, 0.03f, 40},
-                     {palette::kGrass, tag::kGrass});
+            addLawn(d.scene, d.props, "Plaza Lawn", q.centre, 40);
             addSolid(d.scene, d.props, "Fountain", q.centre, {6, 0.8f, 6},
                      {palette::kConcrete, tag::kStone, MeshKind::Cylinder});
             addShape(d.scene, d.props, "Fountain Water", q.centre + glm::vec3(0, 0.8f, 0),
@@ -134,6 +132,8 @@ void buildMarketDistrict(DistrictBuild& d) {
             addShape(d.scene, d.props, numbered("Awning", shops),
                      base + glm::vec3(-out.x * (size.x * 0.5f + 0.8f), 2.6f, 0), {1.6f, 0.15f, 10},
                      {palette::kAwning, {}});
+            addShopFront(d.scene, d.props, numbered("Shop Front", shops),
+                         base + glm::vec3(-out.x * size.x * 0.5f, 0, 0), out.x > 0 ? 270.0f : 90.0f, size.z);
         }
         addCrate(d.scene, d.props, numbered("Market Crate", shops), cornerPoint(q, {-out.x, 0, out.z}, 5, 4),
                  0.9f);

@@ -8,6 +8,9 @@
 namespace precinct {
 namespace {
 
+constexpr float kShopFrontDepth = 0.1f;
+constexpr float kLawnHeight = 0.03f;
+
 SceneObject& turnedGroup(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float yaw) {
     SceneObject& group = addGroup(scene, parent, std::move(name), base);
     group.transform.setLocalEulerAngles({0.0f, yaw, 0.0f});
@@ -58,6 +61,24 @@ SceneObject& addContainer(Scene& scene, SceneObject& parent, std::string name, g
 
 SceneObject& addCrate(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float size) {
     return addSolid(scene, parent, std::move(name), base, glm::vec3(size), {palette::kWood, tag::kWood});
+}
+
+SceneObject& addShopFront(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float yaw,
+                          float width) {
+    // Just proud of the facade, so a shot at the front strikes the pane or the door, not the wall.
+    SceneObject& front = turnedGroup(scene, parent, std::move(name), base, yaw);
+    const float pane = width * 0.55f;
+    addSolid(scene, front, "Window", {width * 0.2f, 0.8f, kShopFrontDepth * 0.5f},
+             {pane, 1.6f, kShopFrontDepth}, {palette::kGlass, tag::kGlass});
+    addSolid(scene, front, "Door", {-width * 0.3f, 0.0f, kShopFrontDepth * 0.5f},
+             {1.2f, 2.2f, kShopFrontDepth}, {palette::kWood, tag::kWood});
+    return front;
+}
+
+SceneObject& addLawn(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float size) {
+    // Earth under the grass: shots kick up dirt, and they strike the lawn rather than the street below.
+    return addSolid(scene, parent, std::move(name), base, {size, kLawnHeight, size},
+                    {palette::kGrass, tag::kDirt});
 }
 
 SceneObject& addBarrel(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base) {

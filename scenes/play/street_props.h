@@ -18,6 +18,11 @@ SceneObject& addBench(Scene& scene, SceneObject& parent, std::string name, glm::
 SceneObject& addContainer(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float yaw,
                           glm::vec4 paint);
 SceneObject& addCrate(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float size);
+// A shop's window and door, on the facade plane at `base`, facing along the group's +z once turned.
+SceneObject& addShopFront(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float yaw,
+                          float width);
+// A square of grass `size` metres across on the ground.
+SceneObject& addLawn(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base, float size);
 SceneObject& addBarrel(Scene& scene, SceneObject& parent, std::string name, glm::vec3 base);
 
 }  // namespace precinct
