@@ -8,6 +8,7 @@
 #include "platform/render/ui_gl/touch_overlay.h"
 #include "platform/render/ui_gl/ui_painter.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/touch_controls_view.h"
 #include "ui_atlases.h"
 
 namespace precinct::testing {
@@ -310,6 +311,23 @@ TEST_F(TouchOverlayTest, StickKnobShowsTheDeflection) {
         return !q.text && glm::length(q.centre() - expected) < 0.5f;
     });
     EXPECT_TRUE(knobThere);
+}
+
+TEST_F(TouchOverlayTest, AShownViewDrawsTheLayoutOnceInItsPlace) {
+    EXPECT_FALSE(showsTouchControls(scene()));
+    SceneObject& view = scene().create("Touch Controls", &root);
+    view.add<TouchControlsView>();
+    EXPECT_TRUE(showsTouchControls(scene())) << "so the renderer adds no second copy";
+    const TouchWidget& fire = widget("Fire");
+    const glm::vec2 centre = fire.area.center() * kReference;
+    const auto quads = paint();
+    EXPECT_EQ(
+        std::count_if(quads.begin(), quads.end(),
+                      [&](const Quad& q) { return !q.text && glm::length(q.centre() - centre) < 0.5f; }),
+        1);
+    view.setActive(false);
+    EXPECT_FALSE(showsTouchControls(scene()));
+    EXPECT_EQ(discOf(paint(), fire), nullptr);
 }
 
 TEST(TouchCaption, LongControlNamesGetShortCaptions) {
