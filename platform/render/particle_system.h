@@ -11,9 +11,9 @@
 // deactivated (or which is disabled) loses its particles and stops playing.
 //
 // Drawn as camera-facing squares of the named sprite (procedural_art.h: "spot", "spark", "smoke",
-// "debris"; a spark stretches along its velocity), blended as `blend` says. A particle's colour is its
-// start colour times `colorOverLifetime`, its size its start size times `sizeOverLifetime`, both read
-// at the fraction of its life gone.
+// "debris"; a spark lies along its velocity), blended as `blend` says; not sorted by distance. A particle's
+// colour is its start colour times `colorOverLifetime`, its size its start size times `sizeOverLifetime`,
+// both read at the fraction of its life gone.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +77,8 @@ public:
     // Particles pushed out by a full pool since the system was made.
     std::uint64_t droppedCount() const { return dropped_; }
 
-    // What a particle looks like now: its start colour and size through the lifetime curves.
+    // What a particle looks like now: its start colour and size through the lifetime curves. The
+    // fraction of its life gone is 0..1 (1 for a particle given no lifetime).
     static float lifeFraction(const Particle& p);
     glm::vec4 colorOf(const Particle& p) const { return p.color * colorOverLifetime.at(lifeFraction(p)); }
     float sizeOf(const Particle& p) const { return p.size * sizeOverLifetime.at(lifeFraction(p)); }
