@@ -238,6 +238,46 @@ TEST_F(EffectsTest, AParticleIsDrawnInItsColourAndSizeOfNow) {
     EXPECT_TRUE(pixelNear(frame, {0.5f, 0.85f}, kSky)) << "outside the shrunk square";
 }
 
+struct SparkCase {
+    const char* name;
+    glm::vec3 velocity;
+    glm::vec2 onStreak;   // a point of the frame along the streak from the centre
+    glm::vec2 offStreak;  // one as far across it
+};
+
+// The camera looks along +Z: +Y is up the frame, +X to its right.
+const SparkCase kSparks[] = {
+    {"Rising", {0, 3, 0}, {0.5f, 0.68f}, {0.62f, 0.5f}},
+    {"Sideways", {3, 0, 0}, {0.62f, 0.5f}, {0.5f, 0.68f}},
+    {"RisingAndComingCloser", {0, 3, -5}, {0.5f, 0.68f}, {0.62f, 0.5f}},
+};
+
+class SparkTest : public EffectsTest, public ::testing::WithParamInterface<SparkCase> {};
+
+TEST_P(SparkTest, ASparksStreakLiesAlongItsVelocityOnScreen) {
+    const glm::vec3 velocity = GetParam().velocity;
+    load([velocity](Scene& s) {
+        ParticleSystem& system = s.create("Sparks").add<ParticleSystem>();
+        system.sprite = std::string(kSparkSprite);
+        system.blend = ParticleBlend::Additive;
+        Particle p;
+        p.position = {0, 0, 6};
+        p.velocity = velocity;
+        p.size = 6;
+        p.color = glm::vec4(1.0f);
+        p.remainingLifetime = 10;
+        system.setParticles(std::span(&p, 1), 1);
+    });
+    const FrameImage frame = draw();
+    // The streak adds its light to the sky's; across it the sky shows as it is.
+    const glm::u8vec4 on = frame.atFraction(GetParam().onStreak);
+    EXPECT_GT(on.x, (kSky.x + 0.3f) * 255) << "red " << int(on.x) << " on the streak";
+    EXPECT_TRUE(pixelNear(frame, GetParam().offStreak, kSky, 6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocities, SparkTest, ::testing::ValuesIn(kSparks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Systems group by blend and sprite: two smoke systems and one of sparks draw in two calls.
 TEST_F(EffectsTest, ParticlesDrawInOneCallPerBlendAndSprite) {
     load([](Scene& s) {
