@@ -64,6 +64,25 @@ void ParticleSystem::makeRoom(std::size_t n) {
 }
 
 void ParticleSystem::emit(int count) {
+    const Transform& t = transform();
+    emitFrom(count, t.position(), t.rotation());
+}
+
+void ParticleSystem::emitAt(int count, glm::vec3 position, glm::vec3 direction) {
+    const float length = glm::length(direction);
+    if (!(length > 0)) {
+        emitFrom(count, position, transform().rotation());
+        return;
+    }
+    // The shortest turn from +Z onto the direction; half a turn about X when they are opposite.
+    const glm::vec3 to = direction / length;
+    const float d = to.z;
+    glm::quat turn{0.0f, 1.0f, 0.0f, 0.0f};
+    if (d > -0.99999f) turn = glm::normalize(glm::quat(1.0f + d, -to.y, to.x, 0.0f));
+    emitFrom(count, position, turn);
+}
+
+void ParticleSystem::emitFrom(int count, glm::vec3 origin, glm::quat rotation) {
     if (count <= 0) return;
     auto n = static_cast<std::size_t>(count);
     if (n > kCapacity) {
@@ -71,9 +90,6 @@ void ParticleSystem::emit(int count) {
         n = kCapacity;
     }
     makeRoom(n);
-    const Transform& t = transform();
-    const glm::vec3 origin = t.position();
-    const glm::quat rotation = t.rotation();
     for (std::size_t i = 0; i < n; ++i) {
         Particle& p = particles_[count_++];
         p.position = origin;
@@ -83,6 +99,25 @@ void ParticleSystem::emit(int count) {
         p.startLifetime = startLifetime;
         p.remainingLifetime = startLifetime;
     }
+}
+
+int ParticleSystem::setNewestVelocities(std::span<const glm::vec3> velocities) {
+    const std::size_t n = std::min(velocities.size(), count_);
+    const std::size_t first = count_ - n;
+    for (std::size_t i = 0; i < n; ++i)
+        particles_[first + i].velocity = velocities[velocities.size() - n + i];
+    return static_cast<int>(n);
+}
+
+int ParticleSystem::setNewestVelocity(int n, glm::vec3 velocity) {
+    const std::size_t k = std::min(static_cast<std::size_t>(std::max(n, 0)), count_);
+    for (std::size_t i = count_ - k; i < count_; ++i) particles_[i].velocity = velocity;
+    return static_cast<int>(k);
+}
+
+float ParticleSystem::lifeFraction(const Particle& p) {
+    if (!(p.startLifetime > 0)) return 1.0f;
+    return std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
 }
 
 void ParticleSystem::clear() {

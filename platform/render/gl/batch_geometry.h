@@ -23,6 +23,8 @@ std::uint32_t batchCell(glm::vec3 point);
 
 struct BatchKey {
     bool transparent = false;  // first, so opaque ranges sort (and draw) before blended ones
+    bool additive = false;     // blended by adding light rather than over by alpha
+    bool decal = false;        // lies on a surface: drawn with a depth offset towards the camera
     std::uint8_t layer = 0;
     TextureKind texture = TextureKind::None;
     std::uint32_t cell = 0;

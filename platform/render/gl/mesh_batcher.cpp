@@ -6,14 +6,22 @@
 #include "platform/scene.h"
 
 namespace precinct {
+namespace {
+
+// Decals are small and many, and lie all over: one range per kind costs less than splitting by cell.
+std::uint32_t cellOf(const MeshShape* shape, const glm::mat4& pose) {
+    return shape && shape->decal ? 0 : batchCell(glm::vec3(pose[3]));
+}
+
+}  // namespace
 
 MeshBatcher::Entry MeshBatcher::entryFor(MeshRenderer& renderer, bool isStatic) const {
     Entry e;
     e.renderer = renderer;
     e.isStatic = isStatic;
     e.pose = worldMatrix(renderer.transform());
-    e.key.cell = batchCell(glm::vec3(e.pose[3]));
     lookChanged(e, renderer);
+    e.key.cell = cellOf(e.shape, e.pose);
     return e;
 }
 
@@ -38,8 +46,9 @@ bool MeshBatcher::lookChanged(Entry& e, const MeshRenderer& r) const {
     BatchKey key;
     key.layer = static_cast<std::uint8_t>(r.object().layer());
     key.texture = shape ? shape->texture : TextureKind::None;
-    key.transparent = !r.materials.empty() && r.materials.front().color.w < 1.0f;
-    key.cell = e.key.cell;  // follows the pose, not the look
+    key.decal = shape && shape->decal;
+    key.transparent = key.decal || (!r.materials.empty() && r.materials.front().color.w < 1.0f);
+    key.cell = key.decal ? 0 : e.key.cell;  // follows the pose, not the look
     if (key != e.key) {
         e.key = key;
         changed = true;
@@ -149,7 +158,7 @@ void MeshBatcher::update() {
                 }
                 e.lastMove = frame_;
                 e.pose = pose;
-                e.key.cell = batchCell(glm::vec3(pose[3]));
+                e.key.cell = cellOf(e.shape, pose);
                 staticDirty_ = true;
             }
         }
@@ -199,8 +208,8 @@ void MeshBatcher::bakeMoving() {
         Entry& e = entries_[i];
         if (e.isStatic || !e.shown) continue;
         e.pose = worldMatrix(e.renderer->transform());
-        e.key.cell = batchCell(glm::vec3(e.pose[3]));
         lookChanged(e, *e.renderer);
+        e.key.cell = cellOf(e.shape, e.pose);
         if (e.shape) order_.push_back(i);
     }
     const auto byKey = [this](std::uint32_t a, std::uint32_t b) {

@@ -9,6 +9,8 @@
 // dynamic after the load. Moving meshes, dynamic ones and every renderer added after the load are
 // baked again each frame into the moving geometry. Both geometries group by BatchKey, so a district
 // draws in as many calls as it has layer, texture and blending combinations in the cells a camera sees.
+// Decal meshes (bullet marks) are blended whatever their alpha and not split by cell: every mark of one
+// kind and layer is one range.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -216,12 +216,22 @@ MeshShape makeAsphalt() {
     return shape;
 }
 
+MeshShape makeMark(TextureKind texture) {
+    MeshShape shape = makePlane();
+    shape.texture = texture;
+    shape.decal = true;
+    return shape;
+}
+
 }  // namespace
 
 ShapeLibrary::ShapeLibrary()
     : primitives_{makeBox(), makeSphere(), makeCapsule(), makeCylinder(), makePlane()},
       building_(makeBuilding()),
-      asphalt_(makeAsphalt()) {
+      asphalt_(makeAsphalt()),
+      marks_{makeMark(TextureKind::StoneMark), makeMark(TextureKind::MetalMark),
+             makeMark(TextureKind::WoodMark), makeMark(TextureKind::GlassMark),
+             makeMark(TextureKind::DirtMark)} {
     static_assert(static_cast<int>(MeshKind::Box) == 0 && static_cast<int>(MeshKind::Sphere) == 1 &&
                   static_cast<int>(MeshKind::Capsule) == 2 && static_cast<int>(MeshKind::Cylinder) == 3 &&
                   static_cast<int>(MeshKind::Plane) == 4 && static_cast<int>(MeshKind::Custom) == 5);
@@ -234,6 +244,11 @@ const MeshShape* ShapeLibrary::find(MeshKind kind, std::string_view customName) 
     }
     if (customName == kBuildingMesh) return &building_;
     if (customName == kAsphaltMesh) return &asphalt_;
+    if (customName == kStoneMarkMesh) return &marks_[0];
+    if (customName == kMetalMarkMesh) return &marks_[1];
+    if (customName == kWoodMarkMesh) return &marks_[2];
+    if (customName == kGlassMarkMesh) return &marks_[3];
+    if (customName == kDirtMarkMesh) return &marks_[4];
     return nullptr;
 }
 

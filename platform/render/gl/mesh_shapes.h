@@ -9,6 +9,7 @@
 //             ends are half-spheres squashed to a quarter of the height, so a tall thin capsule
 //             keeps round-looking ends)
 //   Plane     1 x 1 in the XZ plane through the centre, seen from above only
+// The bullet-mark decals are textured planes.
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -39,6 +40,8 @@ struct MeshShape {
     std::vector<std::uint32_t> indices;
     TextureKind texture = TextureKind::None;
     glm::vec2 metresPerRepeat{1.0f};  // for the coordinates that scale with the object
+    // Lies on a surface: always blended, drawn pulled towards the camera, batched whatever its cell.
+    bool decal = false;
 };
 
 class ShapeLibrary {
@@ -59,6 +62,7 @@ private:
     std::array<MeshShape, 5> primitives_;  // indexed by MeshKind, Custom excluded
     MeshShape building_;
     MeshShape asphalt_;
+    std::array<MeshShape, 5> marks_;  // stone, metal, wood, glass, dirt
 };
 
 }  // namespace precinct

@@ -19,6 +19,22 @@ inline constexpr std::string_view kAsphaltMesh = "asphalt";
 inline constexpr std::string_view kSpotSprite = "spot";
 // A dark hole with a rim: bullet marks.
 inline constexpr std::string_view kHoleSprite = "hole";
+// Particle sprites (ParticleSystem::sprite; "spot" and "hole" serve too): a spark is a thin streak
+// that stretches along its particle's velocity, a smoke puff is soft and uneven, a debris chip opaque.
+inline constexpr std::string_view kSparkSprite = "spark";
+inline constexpr std::string_view kSmokeSprite = "smoke";
+inline constexpr std::string_view kDebrisSprite = "debris";
 // Any other sprite name draws a plain quad in the sprite's colour.
+
+// Bullet-mark decals, one per surface: the unit square in the object's XZ plane, seen from +Y (the
+// game turns a mark's up to the hit normal), textured in the mark's own colours so a white material
+// shows them as they are; the material's alpha fades them. Always blended, drawn pulled towards the
+// camera so they never fight the surface for depth, and every mark of one kind (and layer) draws in
+// one call wherever it lies.
+inline constexpr std::string_view kStoneMarkMesh = "stoneMark";
+inline constexpr std::string_view kMetalMarkMesh = "metalMark";
+inline constexpr std::string_view kWoodMarkMesh = "woodMark";
+inline constexpr std::string_view kGlassMarkMesh = "glassMark";
+inline constexpr std::string_view kDirtMarkMesh = "dirtMark";
 
 }  // namespace precinct

@@ -12,14 +12,21 @@ namespace {
 TextureKind spriteTexture(std::string_view sprite) {
     if (sprite == kSpotSprite) return TextureKind::Spot;
     if (sprite == kHoleSprite) return TextureKind::Hole;
+    if (sprite == kSparkSprite) return TextureKind::Spark;
+    if (sprite == kSmokeSprite) return TextureKind::Smoke;
+    if (sprite == kDebrisSprite) return TextureKind::Debris;
     return TextureKind::White;
 }
+
+// Every texture a sprite name can give, in key order.
+constexpr TextureKind kSpriteTextures[] = {TextureKind::White, TextureKind::Spot,  TextureKind::Hole,
+                                           TextureKind::Spark, TextureKind::Smoke, TextureKind::Debris};
 
 }  // namespace
 
 QuadBaker::QuadBaker() {
     sprites_.reset(kQuadCapacity * 4, kQuadCapacity * 6, kTextureKindCount);
-    particles_.reset(kQuadCapacity * 4, kQuadCapacity * 6, 1);
+    particles_.reset(kQuadCapacity * 4, kQuadCapacity * 6, 2 * std::size(kSpriteTextures));
 }
 
 bool QuadBaker::addQuad(BatchGeometry& out, BatchKey key, const std::array<glm::vec3, 4>& corners,
@@ -46,7 +53,7 @@ void QuadBaker::bake(const SceneDrawables& drawables, LayerMask mask, glm::vec3 
     dropped_ = 0;
     // Layers are already picked by the mask, so quads group by texture alone: one pass per sprite
     // texture keeps the ranges in key order.
-    for (const TextureKind texture : {TextureKind::White, TextureKind::Spot, TextureKind::Hole}) {
+    for (const TextureKind texture : kSpriteTextures) {
         for (const Handle<SpriteRenderer>& h : drawables.sprites()) {
             const SpriteRenderer* sprite = h.get();
             if (!sprite || !sprite->isActiveAndEnabled() || spriteTexture(sprite->sprite) != texture)
@@ -62,24 +69,50 @@ void QuadBaker::bake(const SceneDrawables& drawables, LayerMask mask, glm::vec3 
             const float length = glm::length(normal);
             normal = length > 0 ? normal / length : glm::vec3(0, 0, 1);
             if (glm::dot(normal, eye - glm::vec3(world[3])) < 0) normal = -normal;
-            addQuad(sprites_, BatchKey{true, 0, texture}, corners, normal, sprite->color);
+            addQuad(sprites_, BatchKey{.transparent = true, .decal = true, .texture = texture}, corners,
+                    normal, sprite->color);
         }
     }
+    bakeParticles(drawables, mask, forward, up);
+}
+
+void QuadBaker::bakeParticles(const SceneDrawables& drawables, LayerMask mask, glm::vec3 forward,
+                              glm::vec3 up) {
     const glm::vec3 right = glm::normalize(glm::cross(up, forward));
     const glm::vec3 towardsEye = -forward;
-    for (const Handle<ParticleSystem>& h : drawables.particleSystems()) {
-        const ParticleSystem* system = h.get();
-        if (!system || !system->isActiveAndEnabled() || system->particleCount() == 0) continue;
-        if (!maskHas(mask, system->object().layer())) continue;
-        const BatchKey key{true, 0, TextureKind::Spot};
-        const int count = system->getParticles(scratch_);
-        for (int i = 0; i < count; ++i) {
-            const Particle& p = scratch_[static_cast<std::size_t>(i)];
-            const glm::vec3 r = right * (p.size * 0.5f);
-            const glm::vec3 u = up * (p.size * 0.5f);
-            addQuad(particles_, key,
-                    {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
-                    towardsEye, p.color);
+    // One pass per blend and texture keeps the ranges in key order: one draw call for each pair seen.
+    for (const bool additive : {false, true}) {
+        for (const TextureKind texture : kSpriteTextures) {
+            const BatchKey key{.transparent = true, .additive = additive, .texture = texture};
+            for (const Handle<ParticleSystem>& h : drawables.particleSystems()) {
+                const ParticleSystem* system = h.get();
+                if (!system || system->particleCount() == 0 || !system->isActiveAndEnabled()) continue;
+                if ((system->blend == ParticleBlend::Additive) != additive) continue;
+                if (spriteTexture(system->sprite) != texture || !maskHas(mask, system->object().layer()))
+                    continue;
+                const bool alongVelocity = texture == TextureKind::Spark;
+                const int count = system->getParticles(scratch_);
+                for (int i = 0; i < count; ++i) {
+                    const Particle& p = scratch_[static_cast<std::size_t>(i)];
+                    const float half = system->sizeOf(p) * 0.5f;
+                    glm::vec3 across = right;
+                    glm::vec3 above = up;
+                    if (alongVelocity) {
+                        // The streak (the texture's u) turned to the velocity as the camera sees it.
+                        const glm::vec3 seen = p.velocity - forward * glm::dot(p.velocity, forward);
+                        const float length = glm::length(seen);
+                        if (length > 1e-4f) {
+                            across = seen / length;
+                            above = glm::cross(forward, across);
+                        }
+                    }
+                    const glm::vec3 r = across * half;
+                    const glm::vec3 u = above * half;
+                    addQuad(particles_, key,
+                            {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
+                            towardsEye, system->colorOf(p));
+                }
+            }
         }
     }
 }

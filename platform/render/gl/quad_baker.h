@@ -1,7 +1,9 @@
 #pragma once
 // Sprites (decals and signs) and particles as quads for one camera. A sprite is the unit square in
 // its object's XY plane (scale is its size in metres), lit from the side the camera sees; a particle
-// is a square of its size, centred on it and facing the camera, unlit.
+// is a square of its size now (ParticleSystem::sizeOf), centred on it and facing the camera, unlit, in
+// its colour now; a spark's square is turned so its streak lies along its velocity on the screen.
+// Particles are not sorted by distance: a range (one blend and sprite) draws in emission order.
 #include <array>
 #include <cstddef>
 
@@ -32,6 +34,7 @@ public:
     int droppedQuads() const { return dropped_; }
 
 private:
+    void bakeParticles(const SceneDrawables& drawables, LayerMask mask, glm::vec3 forward, glm::vec3 up);
     bool addQuad(BatchGeometry& out, BatchKey key, const std::array<glm::vec3, 4>& corners, glm::vec3 normal,
                  glm::vec4 colour);
 

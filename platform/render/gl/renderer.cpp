@@ -33,6 +33,11 @@ struct Renderer::Gpu {
 
 namespace {
 
+// The depth offset of decals: the slope term keeps marks on walls seen at a glancing angle in front,
+// the constant one those seen head on.
+constexpr float kDecalOffsetFactor = -1.0f;
+constexpr float kDecalOffsetUnits = -2.0f;
+
 float shaderFogMode(const RenderSettings& s) {
     if (!s.fog) return kShaderFogOff;
     switch (s.fogMode) {
@@ -155,8 +160,24 @@ void Renderer::drawRanges(const BatchGeometry& geometry, LayerMask mask, bool tr
         drawOrder_.push_back({transparent ? -distance : distance, i});
     }
     std::sort(drawOrder_.begin(), drawOrder_.end());
+    bool additive = false;
+    bool offset = false;
     for (const auto& [distance, i] : drawOrder_) {
         const DrawRange& range = geometry.ranges[i];
+        if (range.key.additive != additive) {
+            additive = range.key.additive;
+            glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (range.key.decal != offset) {
+            // Decals lie on surfaces: pulled towards the camera so they win the depth test against them.
+            offset = range.key.decal;
+            if (offset) {
+                glEnable(GL_POLYGON_OFFSET_FILL);
+                glPolygonOffset(kDecalOffsetFactor, kDecalOffsetUnits);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+            }
+        }
         if (range.key.texture == TextureKind::None) {
             glUseProgram(gpu_->flat.id());
         } else {
@@ -166,6 +187,8 @@ void Renderer::drawRanges(const BatchGeometry& geometry, LayerMask mask, bool tr
         GlBatchBuffer::draw(range);
         ++stats_.drawCalls;
     }
+    if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (offset) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
@@ -229,12 +252,8 @@ void Renderer::drawCamera(const Camera& camera, glm::ivec2 size) {
     stats_.droppedQuads += quads_.droppedQuads();
     glDisable(GL_CULL_FACE);
     if (!quads_.sprites().ranges.empty()) {
-        // Decals lie on walls: pulled towards the camera so they win the depth test against them.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
         gpu_->spriteBuffer.upload(quads_.sprites(), GL_STREAM_DRAW);
         drawRanges(quads_.sprites(), kAllLayers, true, seen, eyePosition);
-        glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (!quads_.particles().ranges.empty()) {
         glUseProgram(gpu_->textured.id());

@@ -54,9 +54,9 @@ TEST_F(MeshBatcherTest, MeshesOfTheLoadShareOneRangePerLayerAndTexture) {
     const BatchGeometry& g = batcher.staticGeometry();
     const std::uint32_t cell = batchCell(glm::vec3(0.0f));  // every mesh stands within one cell
     ASSERT_EQ(g.ranges.size(), 3u);
-    EXPECT_EQ(g.ranges[0].key, (BatchKey{false, 0, TextureKind::None, cell}));
-    EXPECT_EQ(g.ranges[1].key, (BatchKey{false, 0, TextureKind::Windows, cell}));
-    EXPECT_EQ(g.ranges[2].key, (BatchKey{false, 5, TextureKind::None, cell}));
+    EXPECT_EQ(g.ranges[0].key, (BatchKey{.layer = 0, .texture = TextureKind::None, .cell = cell}));
+    EXPECT_EQ(g.ranges[1].key, (BatchKey{.layer = 0, .texture = TextureKind::Windows, .cell = cell}));
+    EXPECT_EQ(g.ranges[2].key, (BatchKey{.layer = 5, .texture = TextureKind::None, .cell = cell}));
     EXPECT_EQ(batcher.stats().staticMeshes, 71);
     EXPECT_EQ(batcher.stats().movingMeshes, 0);
     EXPECT_TRUE(batcher.movingGeometry().ranges.empty());
