@@ -80,8 +80,8 @@ struct ColliderCore {
     SceneObject* bodyObject = nullptr;  // the body's object while placed with a body on another object
     std::uint64_t listenersSeen = 0;    // SceneObject::componentSerial() when `listens` was worked out
 
-    int registryIndex = -1;            // position in the world's collider list
-    int slot = -1;                     // index in body->children (Child) or body->riders (Rider)
+    int registryIndex = -1;  // position in the world's collider list
+    int slot = -1;  // index in body->children (Child), body->riders (Rider) or the world's statics (Static)
     WorldImpl* ignoreWorld = nullptr;  // the world holding those ignores
 
     std::unique_ptr<btCollisionShape> shape;  // user pointer: this core

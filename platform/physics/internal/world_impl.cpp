@@ -138,6 +138,7 @@ WorldImpl::WorldImpl(Engine& e)
     triangleScratch_.reserve(3 * 1024);
     overlapStack_.reserve(256);
     colliders_.reserve(4096);
+    statics_.reserve(colliders_.capacity());
     bodies_.reserve(2048);
     writtenScratch_.reserve(Transform::kWriteLogCapacity);
     dirtyColliders_.reserve(colliders_.capacity());

@@ -13,6 +13,7 @@
 #include "platform/physics/internal/bullet.h"
 #include "platform/physics/internal/cores.h"
 #include "platform/physics/internal/shapes.h"
+#include "platform/physics/physics_material.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/static_shape.h"
 
@@ -31,6 +32,15 @@ inline constexpr btScalar kStartOverlap = 1e-4f;
 // Relative sliding speed below which static friction applies (m/s).
 inline constexpr btScalar kStaticFrictionSpeed = 0.1f;
 inline constexpr int kMaxPointsPerContact = 4;
+
+// Bullet multiplies the two objects' friction and restitution. Objects whose materials all combine to
+// the default friction and no bounce carry these, so Bullet's product is already the combined value
+// and their contacts skip the material callback.
+inline const btScalar kPlainFriction = btSqrt(btScalar(0.6));
+inline constexpr btScalar kPlainRestitution = 0;
+// Whether a collider's material needs the material callback: any pair of materials that don't gives
+// friction 0.6 (the average, minimum or maximum of 0.6 and 0.6) and no bounce.
+bool needsMaterialCallback(const PhysicsMaterial& m);
 
 // Broadphase groups: colliders without a body never pair with each other.
 inline constexpr int kStaticGroup = 1;
@@ -176,6 +186,9 @@ private:
     bool syncStatic(ColliderCore& c);  // true when it moved
     void checkTerrains();
     void writeBack();
+    // Sets the material callback flag on the objects whose colliders' materials need it.
+    void updateMaterialFlags(BodyCore& b);
+    static void setMaterialCallback(btCollisionObject& o, bool needed);
 
     // --- Joints (world_joints.cpp). ---
     void linkJoint(JointCore& j);
@@ -225,6 +238,7 @@ private:
     std::vector<ColliderCore*> colliders_;  // registered, any placement
     std::vector<ColliderCore*> terrains_;   // registered terrain colliders, checked for new heights
     std::vector<BodyCore*> bodies_;
+    std::vector<ColliderCore*> statics_;  // placed Static, in no particular order
     std::vector<JointCore*> joints_;
     int nestedBodies_ = 0;
     std::uint64_t writeCursor_ = 0;   // how far this world has read Transform's write log

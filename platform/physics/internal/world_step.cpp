@@ -34,8 +34,12 @@ void WorldImpl::step(float dt) {
         dampingStep_ = dt;
         for (BodyCore* b : bodies_) applyDamping(*b);
     }
+    // Materials are public fields, changed at any time: look at them before Bullet adds contacts.
+    for (ColliderCore* c : statics_)
+        setMaterialCallback(*c->object, needsMaterialCallback(c->owner->material));
     for (BodyCore* b : bodies_) {
         if (b->carrier.sole) b->carrier.view = viewOf(*b->carrier.sole);
+        updateMaterialFlags(*b);
         btRigidBody& body = *b->body;
         b->activeBeforeStep = body.isActive();
         if (!b->kinematic && b->activeBeforeStep) {
@@ -51,6 +55,26 @@ void WorldImpl::step(float dt) {
     collectPairs();
     queueStepEvents();
     dispatchEvents();
+}
+
+bool needsMaterialCallback(const PhysicsMaterial& m) {
+    constexpr PhysicsMaterial plain;
+    return m.staticFriction != plain.staticFriction || m.dynamicFriction != plain.dynamicFriction ||
+           m.bounciness != plain.bounciness || m.frictionCombine == CombineMode::Multiply;
+}
+
+void WorldImpl::setMaterialCallback(btCollisionObject& o, bool needed) {
+    const int flags = o.getCollisionFlags();
+    const int wanted = needed ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                              : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (wanted != flags) o.setCollisionFlags(wanted);
+}
+
+void WorldImpl::updateMaterialFlags(BodyCore& b) {
+    bool needed = false;
+    for (const ColliderCore* c : b.children) needed = needed || needsMaterialCallback(c->owner->material);
+    setMaterialCallback(*b.body, needed);
+    // Riders are triggers and push nothing: their contacts have no friction or bounce to combine.
 }
 
 void WorldImpl::syncIfNeeded() {
