@@ -11,6 +11,7 @@
 
 #include "platform/handle.h"
 #include "platform/physics/internal/bullet.h"
+#include "platform/physics/internal/slab.h"
 #include "platform/physics/triangle_mesh.h"
 
 namespace precinct {
@@ -84,7 +85,7 @@ struct ColliderCore {
     int slot = -1;  // index in body->children (Child), body->riders (Rider) or the world's statics (Static)
     WorldImpl* ignoreWorld = nullptr;  // the world holding those ignores
 
-    std::unique_ptr<btCollisionShape> shape;  // user pointer: this core
+    ShapePtr shape;  // user pointer: this core
     std::unique_ptr<btBvhTriangleMeshShape> meshTree;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::shared_ptr<const TriangleMesh> builtMesh;  // keeps the arrays' data alive
@@ -119,7 +120,7 @@ struct BodyCore {
     bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
     bool inWorld = false;
     int registryIndex = -1;
-    std::unique_ptr<btRigidBody> body;  // user pointer: carrier
+    BodyPtr body;  // user pointer: carrier
     std::unique_ptr<btCompoundShape> compound;
     btEmptyShape empty;
     std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order

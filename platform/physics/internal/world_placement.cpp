@@ -80,13 +80,13 @@ bool WorldImpl::buildShape(ColliderCore& c, bool convex) {
     Collider& col = *c.owner;
     switch (col.shape()) {
         case ColliderShape::Box:
-            if (!c.shape) c.shape = std::make_unique<ResizableBox>(btVector3(0.5f, 0.5f, 0.5f));
+            if (!c.shape) c.shape = makeSmallShape<ResizableBox>(btVector3(0.5f, 0.5f, 0.5f));
             break;
         case ColliderShape::Sphere:
-            if (!c.shape) c.shape = std::make_unique<btSphereShape>(0.5f);
+            if (!c.shape) c.shape = makeSmallShape<btSphereShape>(0.5f);
             break;
         case ColliderShape::Capsule:
-            if (!c.shape) c.shape = std::make_unique<ResizableCapsule>(0.5f, 0.5f);
+            if (!c.shape) c.shape = makeSmallShape<ResizableCapsule>(0.5f, 0.5f);
             break;
         case ColliderShape::Mesh: {
             const auto& mesh = static_cast<MeshCollider&>(col).mesh();
