@@ -40,49 +40,27 @@ void WorldImpl::collectPairs() {
         // refused ones, and nothing has changed since.
         ColliderCore* sole0 = soleCollider(*c0);
         ColliderCore* sole1 = soleCollider(*c1);
-        const bool sole = sole0 && sole1;
+        if (sole0 && sole1) {
+            collectSolePair(*m, *sole0, *sole1);
+            continue;
+        }
         const std::size_t first = pending_.size();
         for (int j = 0; j < points; ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderCore* x = sole ? sole0 : colliderAt(m->getBody0(), p.m_index0);
-            ColliderCore* y = sole ? sole1 : colliderAt(m->getBody1(), p.m_index1);
+            ColliderCore* x = colliderAt(m->getBody0(), p.m_index0);
+            ColliderCore* y = colliderAt(m->getBody1(), p.m_index1);
             if (!x || !y) continue;
             const bool trigger = x->trigger || y->trigger;
             if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
-            if (!sole && !pairAllowed(*x, *y)) continue;
+            if (!pairAllowed(*x, *y)) continue;
             const bool xFirst = x->order < y->order;
             ColliderCore* a = xFirst ? x : y;
             ColliderCore* b = xFirst ? y : x;
             PairRecord* r = nullptr;
             for (std::size_t k = first; k < pending_.size(); ++k)
                 if (pending_[k].a == a && pending_[k].b == b) r = &pending_[k];
-            if (!r) {
-                if (pending_.size() >= static_cast<std::size_t>(PhysicsWorld::kMaxTouchingPairs)) {
-                    ++stats.droppedPairs;
-                    continue;
-                }
-                PairRecord& added = pending_.emplace_back();
-                added.lo = a->order;
-                added.hi = b->order;
-                added.a = a;
-                added.b = b;
-                added.trigger = trigger;
-                added.contact = static_cast<int>(pendingContacts_.size());
-                ContactSet& contact = pendingContacts_.emplace_back();
-                const glm::vec3 va = a->body ? a->body->preStepVelocity : glm::vec3(0.0f);
-                const glm::vec3 vb = b->body ? b->body->preStepVelocity : glm::vec3(0.0f);
-                contact.relativeVelocity = vb - va;
-                r = &added;
-            }
-            ContactSet& contact = pendingContacts_[static_cast<std::size_t>(r->contact)];
-            if (contact.pointCount < kMaxPointsPerContact) {
-                // Bullet's normal points from body 1 towards body 0; a record sees it from `a`.
-                const btVector3 n = xFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
-                ContactPoint& cp = contact.points[static_cast<std::size_t>(contact.pointCount++)];
-                cp.point = toGame((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-                cp.normal = toGame(n);
-                cp.separation = p.getDistance();
-            }
+            if (!r) r = addPending(*a, *b, trigger);
+            if (r) addPoint(pendingContacts_[static_cast<std::size_t>(r->contact)], p, xFirst);
         }
     }
     std::sort(pending_.begin(), pending_.end(), recordLess);
@@ -101,6 +79,54 @@ void WorldImpl::collectPairs() {
         ++out;
     }
     pending_.resize(out);
+}
+
+void WorldImpl::collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y) {
+    // Every point joins the same two colliders: one record, made at the first touching point.
+    const bool trigger = x.trigger || y.trigger;
+    const btScalar touching = trigger ? btScalar(0) : kContactSlop;
+    const bool xFirst = x.order < y.order;
+    ContactSet* contact = nullptr;
+    const int points = m.getNumContacts();
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (p.getDistance() > touching) continue;
+        if (!contact) {
+            PairRecord* r = xFirst ? addPending(x, y, trigger) : addPending(y, x, trigger);
+            if (!r) return;
+            contact = &pendingContacts_[static_cast<std::size_t>(r->contact)];
+        }
+        addPoint(*contact, p, xFirst);
+    }
+}
+
+WorldImpl::PairRecord* WorldImpl::addPending(ColliderCore& a, ColliderCore& b, bool trigger) {
+    if (pending_.size() >= static_cast<std::size_t>(PhysicsWorld::kMaxTouchingPairs)) {
+        ++stats.droppedPairs;
+        return nullptr;
+    }
+    PairRecord& added = pending_.emplace_back();
+    added.lo = a.order;
+    added.hi = b.order;
+    added.a = &a;
+    added.b = &b;
+    added.trigger = trigger;
+    added.contact = static_cast<int>(pendingContacts_.size());
+    ContactSet& contact = pendingContacts_.emplace_back();
+    const glm::vec3 va = a.body ? a.body->preStepVelocity : glm::vec3(0.0f);
+    const glm::vec3 vb = b.body ? b.body->preStepVelocity : glm::vec3(0.0f);
+    contact.relativeVelocity = vb - va;
+    return &added;
+}
+
+void WorldImpl::addPoint(ContactSet& contact, const btManifoldPoint& p, bool body0First) {
+    if (contact.pointCount >= kMaxPointsPerContact) return;
+    // Bullet's normal points from body 1 towards body 0; a record sees it from `a`.
+    const btVector3 n = body0First ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+    ContactPoint& cp = contact.points[static_cast<std::size_t>(contact.pointCount++)];
+    cp.point = toGame((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+    cp.normal = toGame(n);
+    cp.separation = p.getDistance();
 }
 
 void WorldImpl::appendEvent(const Event& e) {

@@ -224,6 +224,11 @@ private:
         SceneObject* bBody;
     };
     static bool recordLess(const PairRecord& x, const PairRecord& y);
+    // The touching points of a manifold between two single colliders, as at most one record.
+    void collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y);
+    // A new record for `a` (created first) and `b`; null when the step's pairs are full (counted).
+    PairRecord* addPending(ColliderCore& a, ColliderCore& b, bool trigger);
+    static void addPoint(ContactSet& contact, const btManifoldPoint& p, bool body0First);
     void appendEvent(const Event& e);
     void deliver(const Event& e, ColliderCore& self, ColliderCore& other, bool selfIsA);
 
