@@ -63,7 +63,7 @@ void WorldImpl::collectPairs() {
             if (r) addPoint(pendingContacts_[static_cast<std::size_t>(r->contact)], p, xFirst);
         }
     }
-    std::sort(pending_.begin(), pending_.end(), recordLess);
+    sortPending();
     // A pair can span several manifolds (compound children against a mesh): fold them together.
     std::size_t out = 0;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -79,6 +79,31 @@ void WorldImpl::collectPairs() {
         ++out;
     }
     pending_.resize(out);
+}
+
+void WorldImpl::sortPending() {
+    // Touching pairs change little from one step to the next, and Bullet keeps its manifolds in the
+    // same order meanwhile: when the pairs were found in the same order as last step, last step's
+    // sorting order holds again.
+    const std::size_t n = pending_.size();
+    bool same = n == foundOrder_.size();
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = foundOrder_[i].lo == pending_[i].lo && foundOrder_[i].hi == pending_[i].hi &&
+               foundOrder_[i].trigger == pending_[i].trigger;
+    if (!same) {
+        foundOrder_.clear();
+        sortOrder_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            foundOrder_.push_back({pending_[i].lo, pending_[i].hi, pending_[i].trigger});
+            sortOrder_.push_back(static_cast<int>(i));
+        }
+        std::sort(sortOrder_.begin(), sortOrder_.end(), [this](int x, int y) {
+            return recordLess(pending_[static_cast<std::size_t>(x)], pending_[static_cast<std::size_t>(y)]);
+        });
+    }
+    sorted_.clear();
+    for (int i : sortOrder_) sorted_.push_back(pending_[static_cast<std::size_t>(i)]);
+    pending_.swap(sorted_);
 }
 
 void WorldImpl::collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y) {

@@ -126,6 +126,9 @@ WorldImpl::WorldImpl(Engine& e)
 
     ignored_.reserve(PhysicsWorld::kIgnoredPairsReserve);
     pending_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    sorted_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    foundOrder_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    sortOrder_.reserve(PhysicsWorld::kMaxTouchingPairs);
     committed_.reserve(PhysicsWorld::kMaxTouchingPairs);
     pendingContacts_.reserve(PhysicsWorld::kMaxTouchingPairs);
     committedContacts_.reserve(PhysicsWorld::kMaxTouchingPairs);

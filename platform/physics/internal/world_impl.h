@@ -224,6 +224,8 @@ private:
         SceneObject* bBody;
     };
     static bool recordLess(const PairRecord& x, const PairRecord& y);
+    // Sorts pending_ by recordLess.
+    void sortPending();
     // The touching points of a manifold between two single colliders, as at most one record.
     void collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y);
     // A new record for `a` (created first) and `b`; null when the step's pairs are full (counted).
@@ -258,6 +260,13 @@ private:
     std::vector<PairRecord> pending_;    // this step's touching pairs while collecting
     std::vector<PairRecord> committed_;  // the pairs reported touching after the last step
     std::vector<ContactSet> pendingContacts_;
+    struct FoundPair {
+        std::uint64_t lo, hi;
+        bool trigger;
+    };
+    std::vector<FoundPair> foundOrder_;  // last step's pairs in the order they were found
+    std::vector<int> sortOrder_;         // those found positions in sorted order
+    std::vector<PairRecord> sorted_;     // scratch for sorting pending_
     std::vector<ContactSet> committedContacts_;
     std::vector<Event> events_;
     std::size_t eventCursor_ = 0;
