@@ -24,45 +24,48 @@ bool WorldImpl::recordLess(const PairRecord& x, const PairRecord& y) {
     return x.trigger < y.trigger;
 }
 
-void WorldImpl::collectPairs() {
-    pending_.clear();
-    pendingContacts_.clear();
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const Carrier* c0 = carrierOf(m->getBody0());
-        const Carrier* c1 = carrierOf(m->getBody1());
-        if (!c0 || !c1) continue;
-        // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
-        // no second look: the near callback checked every pair this step and dropped the manifolds of
-        // refused ones, and nothing has changed since.
-        ColliderCore* sole0 = soleCollider(*c0);
-        ColliderCore* sole1 = soleCollider(*c1);
-        if (sole0 && sole1) {
-            collectSolePair(*m, *sole0, *sole1);
-            continue;
-        }
-        const std::size_t first = pending_.size();
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderCore* x = colliderAt(m->getBody0(), p.m_index0);
-            ColliderCore* y = colliderAt(m->getBody1(), p.m_index1);
-            if (!x || !y) continue;
-            const bool trigger = x->trigger || y->trigger;
-            if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
-            if (!pairAllowed(*x, *y)) continue;
-            const bool xFirst = x->order < y->order;
-            ColliderCore* a = xFirst ? x : y;
-            ColliderCore* b = xFirst ? y : x;
-            PairRecord* r = nullptr;
-            for (std::size_t k = first; k < pending_.size(); ++k)
-                if (pending_[k].a == a && pending_[k].b == b) r = &pending_[k];
-            if (!r) r = addPending(*a, *b, trigger);
-            if (r) addPoint(pendingContacts_[static_cast<std::size_t>(r->contact)], p, xFirst);
-        }
+void WorldImpl::collectPair(btBroadphasePair& pair) {
+    if (!collecting_ || !pair.m_algorithm) return;
+    manifoldScratch_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifoldScratch_);
+    for (int i = 0; i < manifoldScratch_.size(); ++i) collectManifold(*manifoldScratch_[i]);
+}
+
+void WorldImpl::collectManifold(const btPersistentManifold& m) {
+    const int points = m.getNumContacts();
+    if (points == 0) return;
+    const Carrier* c0 = carrierOf(m.getBody0());
+    const Carrier* c1 = carrierOf(m.getBody1());
+    if (!c0 || !c1) return;
+    // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
+    // no second look: the near callback checked the pair just now, and nothing changes them in a step.
+    ColliderCore* sole0 = soleCollider(*c0);
+    ColliderCore* sole1 = soleCollider(*c1);
+    if (sole0 && sole1) {
+        collectSolePair(m, *sole0, *sole1);
+        return;
     }
+    const std::size_t first = pending_.size();
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        ColliderCore* x = colliderAt(m.getBody0(), p.m_index0);
+        ColliderCore* y = colliderAt(m.getBody1(), p.m_index1);
+        if (!x || !y) continue;
+        const bool trigger = x->trigger || y->trigger;
+        if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
+        if (!pairAllowed(*x, *y)) continue;
+        const bool xFirst = x->order < y->order;
+        ColliderCore* a = xFirst ? x : y;
+        ColliderCore* b = xFirst ? y : x;
+        PairRecord* r = nullptr;
+        for (std::size_t k = first; k < pending_.size(); ++k)
+            if (pending_[k].a == a && pending_[k].b == b) r = &pending_[k];
+        if (!r) r = addPending(*a, *b, trigger);
+        if (r) addPoint(pendingContacts_[static_cast<std::size_t>(r->contact)], p, xFirst);
+    }
+}
+
+void WorldImpl::finishPairs() {
     sortPending();
     // A pair can span several manifolds (compound children against a mesh): fold them together.
     std::size_t out = 0;

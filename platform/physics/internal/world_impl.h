@@ -127,7 +127,11 @@ public:
     void forEachStaticCollider(const std::function<void(const StaticShape&)>& visit, LayerMask layers);
 
     // --- Events (world_events.cpp). ---
-    void collectPairs();
+    // Records the touching points of a pair the near callback has just brought up to date, while the
+    // step's collision detection has them in cache. Only during a step's Bullet step.
+    void collectPair(btBroadphasePair& pair);
+    // Puts the step's pairs in order, one record per collider pair.
+    void finishPairs();
     void queueStepEvents();
     void dispatchEvents();
     // Ends every reported pair of `c`: exits now (or in the running dispatch), unless `silent`.
@@ -224,6 +228,7 @@ private:
         SceneObject* bBody;
     };
     static bool recordLess(const PairRecord& x, const PairRecord& y);
+    void collectManifold(const btPersistentManifold& m);
     // Sorts pending_ by recordLess.
     void sortPending();
     // The touching points of a manifold between two single colliders, as at most one record.
@@ -267,6 +272,8 @@ private:
     std::vector<FoundPair> foundOrder_;  // last step's pairs in the order they were found
     std::vector<int> sortOrder_;         // those found positions in sorted order
     std::vector<PairRecord> sorted_;     // scratch for sorting pending_
+    btManifoldArray manifoldScratch_;
+    bool collecting_ = false;  // inside the step's Bullet step: the near callback records pairs
     std::vector<ContactSet> committedContacts_;
     std::vector<Event> events_;
     std::size_t eventCursor_ = 0;

@@ -49,10 +49,14 @@ void WorldImpl::step(float dt) {
         }
         b->preStepVelocity = toGame(body.getLinearVelocity());
     }
+    pending_.clear();
+    pendingContacts_.clear();
+    collecting_ = true;
     world.stepSimulation(dt, 0, dt);
+    collecting_ = false;
     ++stats.steps;
     writeBack();
-    collectPairs();
+    finishPairs();
     queueStepEvents();
     dispatchEvents();
 }
