@@ -76,7 +76,11 @@ void WorldImpl::setMaterialCallback(btCollisionObject& o, bool needed) {
 
 void WorldImpl::updateMaterialFlags(BodyCore& b) {
     bool needed = false;
-    for (const ColliderCore* c : b.children) needed = needed || needsMaterialCallback(c->owner->material);
+    if (b.carrier.sole) {
+        needed = needsMaterialCallback(b.carrier.sole->owner->material);
+    } else {
+        for (const ColliderCore* c : b.children) needed = needed || needsMaterialCallback(c->owner->material);
+    }
     setMaterialCallback(*b.body, needed);
     // Riders are triggers and push nothing: their contacts have no friction or bounce to combine.
 }
