@@ -64,6 +64,9 @@ struct ColliderCore {
         carrier.collider = this;
         carrier.sole = this;
     }
+    // Cores come from a slab, so those a step reads lie together.
+    static void* operator new(std::size_t) { return Slab<sizeof(ColliderCore)>::shared().take(); }
+    static void operator delete(void* p) { Slab<sizeof(ColliderCore)>::shared().give(p); }
 
     // What every touching pair reads comes first, to share one cache line; some of it copied from the
     // scene, so a step need not reach into the scene objects for it.
@@ -112,6 +115,8 @@ struct ColliderCore {
 
 struct BodyCore {
     explicit BodyCore(RigidBody& b) : owner(&b) { carrier.body = this; }
+    static void* operator new(std::size_t) { return Slab<sizeof(BodyCore)>::shared().take(); }
+    static void operator delete(void* p) { Slab<sizeof(BodyCore)>::shared().give(p); }
 
     // What every touching pair reads comes first, to share one cache line.
     Carrier carrier;
