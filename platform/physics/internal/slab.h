@@ -1,12 +1,11 @@
 #pragma once
-// Bodies and small shapes taken from large chunks instead of one heap block each, so the Bullet
-// objects a step walks lie side by side in creation order, not scattered among the scene's own
+// Bullet bodies, small shapes and the physics cores taken from large chunks instead of one heap block
+// each, so what a step walks lies side by side in creation order, not scattered among the scene's own
 // allocations. Blocks are reused, never returned to the heap.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
