@@ -118,28 +118,30 @@ struct BodyCore {
     static void* operator new(std::size_t) { return Slab<sizeof(BodyCore)>::shared().take(); }
     static void operator delete(void* p) { Slab<sizeof(BodyCore)>::shared().give(p); }
 
-    // What every touching pair reads comes first, to share one cache line.
+    // What every touching pair reads comes first, to share one cache line; then what every step reads
+    // and writes of each body, so a step touches few lines of each.
     Carrier carrier;
     RigidBody* owner;
     WorldImpl* world = nullptr;
+    BodyPtr body;            // user pointer: carrier
     bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
     bool inWorld = false;
-    int registryIndex = -1;
-    BodyPtr body;  // user pointer: carrier
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order
-    std::vector<ColliderCore*> riders;               // triggers moving with the body
-    btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
+    bool activeBeforeStep = false;
+    bool nested = false;  // an ancestor carries a body in the world
+    glm::vec3 preStepVelocity{0.0f};
     glm::vec3 objPos{0.0f};
     glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
+    btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
+    std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order
+    std::vector<ColliderCore*> riders;               // triggers moving with the body
+
+    int registryIndex = -1;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
     glm::vec3 objScale{1.0f};
     HandleId parentId;
-    bool nested = false;  // an ancestor carries a body in the world
     bool reportedBadMass = false;
     bool reportedBadTransform = false;
-    glm::vec3 preStepVelocity{0.0f};
-    bool activeBeforeStep = false;
     std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 
     bool dynamic() const { return !kinematic; }
