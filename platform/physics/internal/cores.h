@@ -129,6 +129,8 @@ struct BodyCore {
     bool activeBeforeStep = false;
     bool nested = false;  // an ancestor carries a body in the world
     glm::vec3 preStepVelocity{0.0f};
+    float maxAngularVelocity = 0.0f;  // the owner's, copied when set
+    SceneObject* object = nullptr;    // the owner's object, from its joining a world on
     glm::vec3 objPos{0.0f};
     glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
     btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame

@@ -144,6 +144,7 @@ void WorldImpl::addBody(BodyCore& b) {
     if (b.world) return;
     RigidBody& owner = *b.owner;
     b.world = this;
+    b.object = &owner.object();
     b.registryIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     if (!b.body) {

@@ -43,7 +43,7 @@ void WorldImpl::step(float dt) {
         btRigidBody& body = *b->body;
         b->activeBeforeStep = body.isActive();
         if (!b->kinematic && b->activeBeforeStep) {
-            const btScalar limit = b->owner->maxAngularVelocity();
+            const btScalar limit = b->maxAngularVelocity;
             const btVector3 w = body.getAngularVelocity();
             if (w.length2() > limit * limit) body.setAngularVelocity(w * (limit / w.length()));
         }
@@ -320,7 +320,7 @@ void WorldImpl::writeBack() {
         const btTransform t = body.getWorldTransform() * b.frame.inverse();
         const glm::vec3 pos = toGame(t.getOrigin());
         const glm::quat rot = toGame(t.getRotation());
-        SceneObject& o = b.owner->object();
+        SceneObject& o = *b.object;
         if (!finite(pos) || !finite(rot)) {
             logError("RigidBody on '" + o.name + "' left the simulation's range; it is put back at rest");
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -339,7 +339,7 @@ void WorldImpl::writeBack() {
             b.objPos = o.transform.localPosition();
             b.objRot = o.transform.localRotation();
         }
-        placeRiders(b);
+        if (!b.riders.empty()) placeRiders(b);
     }
     // Bodies below a moved body were carried along by their parent: they follow before anything looks.
     if (nestedBodies_ > 0)
