@@ -17,7 +17,9 @@ using physics_detail::toGame;
 
 }  // namespace
 
-RigidBody::RigidBody() : core_(std::make_unique<physics_detail::BodyCore>(*this)) {}
+RigidBody::RigidBody() : core_(std::make_unique<physics_detail::BodyCore>(*this)) {
+    core_->maxAngularVelocity = maxAngularVelocity_;
+}
 
 RigidBody::~RigidBody() {
     if (core_->world) core_->world->removeBody(*core_);
@@ -85,7 +87,7 @@ void RigidBody::setFreezeRotation(bool on) {
 
 void RigidBody::setMaxAngularVelocity(float radiansPerSecond) {
     PRECINCT_REFUSE_NONFINITE(radiansPerSecond, "maximum angular velocity")
-    if (radiansPerSecond > 0) maxAngularVelocity_ = radiansPerSecond;
+    if (radiansPerSecond > 0) maxAngularVelocity_ = core_->maxAngularVelocity = radiansPerSecond;
 }
 
 glm::vec3 RigidBody::velocity() const {

@@ -11,6 +11,7 @@
 
 #include "platform/handle.h"
 #include "platform/physics/internal/bullet.h"
+#include "platform/physics/internal/slab.h"
 #include "platform/physics/triangle_mesh.h"
 
 namespace precinct {
@@ -63,6 +64,9 @@ struct ColliderCore {
         carrier.collider = this;
         carrier.sole = this;
     }
+    // Cores come from a slab, so those a step reads lie together.
+    static void* operator new(std::size_t) { return Slab<sizeof(ColliderCore)>::shared().take(); }
+    static void operator delete(void* p) { Slab<sizeof(ColliderCore)>::shared().give(p); }
 
     // What every touching pair reads comes first, to share one cache line; some of it copied from the
     // scene, so a step need not reach into the scene objects for it.
@@ -80,11 +84,11 @@ struct ColliderCore {
     SceneObject* bodyObject = nullptr;  // the body's object while placed with a body on another object
     std::uint64_t listenersSeen = 0;    // SceneObject::componentSerial() when `listens` was worked out
 
-    int registryIndex = -1;            // position in the world's collider list
-    int slot = -1;                     // index in body->children (Child) or body->riders (Rider)
+    int registryIndex = -1;  // position in the world's collider list
+    int slot = -1;  // index in body->children (Child), body->riders (Rider) or the world's statics (Static)
     WorldImpl* ignoreWorld = nullptr;  // the world holding those ignores
 
-    std::unique_ptr<btCollisionShape> shape;  // user pointer: this core
+    ShapePtr shape;  // user pointer: this core
     std::unique_ptr<btBvhTriangleMeshShape> meshTree;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::shared_ptr<const TriangleMesh> builtMesh;  // keeps the arrays' data alive
@@ -111,29 +115,35 @@ struct ColliderCore {
 
 struct BodyCore {
     explicit BodyCore(RigidBody& b) : owner(&b) { carrier.body = this; }
+    static void* operator new(std::size_t) { return Slab<sizeof(BodyCore)>::shared().take(); }
+    static void operator delete(void* p) { Slab<sizeof(BodyCore)>::shared().give(p); }
 
-    // What every touching pair reads comes first, to share one cache line.
+    // What every touching pair reads comes first, to share one cache line; then what every step reads
+    // and writes of each body, so a step touches few lines of each.
     Carrier carrier;
     RigidBody* owner;
     WorldImpl* world = nullptr;
+    BodyPtr body;            // user pointer: carrier
     bool kinematic = false;  // as simulated: asked for, or forced by an invalid mass
     bool inWorld = false;
-    int registryIndex = -1;
-    std::unique_ptr<btRigidBody> body;  // user pointer: carrier
-    std::unique_ptr<btCompoundShape> compound;
-    btEmptyShape empty;
-    std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order
-    std::vector<ColliderCore*> riders;               // triggers moving with the body
-    btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
+    bool activeBeforeStep = false;
+    bool nested = false;  // an ancestor carries a body in the world
+    glm::vec3 preStepVelocity{0.0f};
+    float maxAngularVelocity = 0.0f;  // the owner's, copied when set
+    SceneObject* object = nullptr;    // the owner's object, from its joining a world on
     glm::vec3 objPos{0.0f};
     glm::quat objRot{1.0f, 0.0f, 0.0f, 0.0f};
+    btTransform frame = btTransform::getIdentity();  // the Bullet body's frame in its object's frame
+    std::vector<ColliderCore*> children;             // solid colliders, in the compound's child order
+    std::vector<ColliderCore*> riders;               // triggers moving with the body
+
+    int registryIndex = -1;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
     glm::vec3 objScale{1.0f};
     HandleId parentId;
-    bool nested = false;  // an ancestor carries a body in the world
     bool reportedBadMass = false;
     bool reportedBadTransform = false;
-    glm::vec3 preStepVelocity{0.0f};
-    bool activeBeforeStep = false;
     std::uint64_t markedInSync = 0;  // the sync that last listed it as written
 
     bool dynamic() const { return !kinematic; }

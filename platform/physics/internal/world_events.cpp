@@ -24,68 +24,49 @@ bool WorldImpl::recordLess(const PairRecord& x, const PairRecord& y) {
     return x.trigger < y.trigger;
 }
 
-void WorldImpl::collectPairs() {
-    pending_.clear();
-    pendingContacts_.clear();
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const Carrier* c0 = carrierOf(m->getBody0());
-        const Carrier* c1 = carrierOf(m->getBody1());
-        if (!c0 || !c1) continue;
-        // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
-        // no second look: the near callback checked every pair this step and dropped the manifolds of
-        // refused ones, and nothing has changed since.
-        ColliderCore* sole0 = soleCollider(*c0);
-        ColliderCore* sole1 = soleCollider(*c1);
-        const bool sole = sole0 && sole1;
-        const std::size_t first = pending_.size();
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& p = m->getContactPoint(j);
-            ColliderCore* x = sole ? sole0 : colliderAt(m->getBody0(), p.m_index0);
-            ColliderCore* y = sole ? sole1 : colliderAt(m->getBody1(), p.m_index1);
-            if (!x || !y) continue;
-            const bool trigger = x->trigger || y->trigger;
-            if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
-            if (!sole && !pairAllowed(*x, *y)) continue;
-            const bool xFirst = x->order < y->order;
-            ColliderCore* a = xFirst ? x : y;
-            ColliderCore* b = xFirst ? y : x;
-            PairRecord* r = nullptr;
-            for (std::size_t k = first; k < pending_.size(); ++k)
-                if (pending_[k].a == a && pending_[k].b == b) r = &pending_[k];
-            if (!r) {
-                if (pending_.size() >= static_cast<std::size_t>(PhysicsWorld::kMaxTouchingPairs)) {
-                    ++stats.droppedPairs;
-                    continue;
-                }
-                PairRecord& added = pending_.emplace_back();
-                added.lo = a->order;
-                added.hi = b->order;
-                added.a = a;
-                added.b = b;
-                added.trigger = trigger;
-                added.contact = static_cast<int>(pendingContacts_.size());
-                ContactSet& contact = pendingContacts_.emplace_back();
-                const glm::vec3 va = a->body ? a->body->preStepVelocity : glm::vec3(0.0f);
-                const glm::vec3 vb = b->body ? b->body->preStepVelocity : glm::vec3(0.0f);
-                contact.relativeVelocity = vb - va;
-                r = &added;
-            }
-            ContactSet& contact = pendingContacts_[static_cast<std::size_t>(r->contact)];
-            if (contact.pointCount < kMaxPointsPerContact) {
-                // Bullet's normal points from body 1 towards body 0; a record sees it from `a`.
-                const btVector3 n = xFirst ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
-                ContactPoint& cp = contact.points[static_cast<std::size_t>(contact.pointCount++)];
-                cp.point = toGame((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
-                cp.normal = toGame(n);
-                cp.separation = p.getDistance();
-            }
-        }
+void WorldImpl::collectPair(btBroadphasePair& pair) {
+    if (!collecting_ || !pair.m_algorithm) return;
+    manifoldScratch_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifoldScratch_);
+    for (int i = 0; i < manifoldScratch_.size(); ++i) collectManifold(*manifoldScratch_[i]);
+}
+
+void WorldImpl::collectManifold(const btPersistentManifold& m) {
+    const int points = m.getNumContacts();
+    if (points == 0) return;
+    const Carrier* c0 = carrierOf(m.getBody0());
+    const Carrier* c1 = carrierOf(m.getBody1());
+    if (!c0 || !c1) return;
+    // Most manifolds join two single colliders: resolve them once, not per point. Their rules need
+    // no second look: the near callback checked the pair just now, and nothing changes them in a step.
+    ColliderCore* sole0 = soleCollider(*c0);
+    ColliderCore* sole1 = soleCollider(*c1);
+    if (sole0 && sole1) {
+        collectSolePair(m, *sole0, *sole1);
+        return;
     }
-    std::sort(pending_.begin(), pending_.end(), recordLess);
+    const std::size_t first = pending_.size();
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        ColliderCore* x = colliderAt(m.getBody0(), p.m_index0);
+        ColliderCore* y = colliderAt(m.getBody1(), p.m_index1);
+        if (!x || !y) continue;
+        const bool trigger = x->trigger || y->trigger;
+        if (p.getDistance() > (trigger ? btScalar(0) : kContactSlop)) continue;
+        if (!pairAllowed(*x, *y)) continue;
+        const bool xFirst = x->order < y->order;
+        ColliderCore* a = xFirst ? x : y;
+        ColliderCore* b = xFirst ? y : x;
+        PairRecord* r = nullptr;
+        for (std::size_t k = first; k < pending_.size(); ++k)
+            if (pending_[k].a == a && pending_[k].b == b) r = &pending_[k];
+        if (!r) r = addPending(*a, *b, trigger);
+        if (r) addPoint(pendingContacts_[static_cast<std::size_t>(r->contact)], p, xFirst);
+    }
+}
+
+void WorldImpl::finishPairs() {
+    sortPending();
     // A pair can span several manifolds (compound children against a mesh): fold them together.
     std::size_t out = 0;
     for (std::size_t i = 0; i < pending_.size(); ++i) {
@@ -101,6 +82,79 @@ void WorldImpl::collectPairs() {
         ++out;
     }
     pending_.resize(out);
+}
+
+void WorldImpl::sortPending() {
+    // Touching pairs change little from one step to the next, and Bullet keeps its manifolds in the
+    // same order meanwhile: when the pairs were found in the same order as last step, last step's
+    // sorting order holds again.
+    const std::size_t n = pending_.size();
+    bool same = n == foundOrder_.size();
+    for (std::size_t i = 0; same && i < n; ++i)
+        same = foundOrder_[i].lo == pending_[i].lo && foundOrder_[i].hi == pending_[i].hi &&
+               foundOrder_[i].trigger == pending_[i].trigger;
+    if (!same) {
+        foundOrder_.clear();
+        sortOrder_.clear();
+        for (std::size_t i = 0; i < n; ++i) {
+            foundOrder_.push_back({pending_[i].lo, pending_[i].hi, pending_[i].trigger});
+            sortOrder_.push_back(static_cast<int>(i));
+        }
+        std::sort(sortOrder_.begin(), sortOrder_.end(), [this](int x, int y) {
+            return recordLess(pending_[static_cast<std::size_t>(x)], pending_[static_cast<std::size_t>(y)]);
+        });
+    }
+    sorted_.clear();
+    for (int i : sortOrder_) sorted_.push_back(pending_[static_cast<std::size_t>(i)]);
+    pending_.swap(sorted_);
+}
+
+void WorldImpl::collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y) {
+    // Every point joins the same two colliders: one record, made at the first touching point.
+    const bool trigger = x.trigger || y.trigger;
+    const btScalar touching = trigger ? btScalar(0) : kContactSlop;
+    const bool xFirst = x.order < y.order;
+    ContactSet* contact = nullptr;
+    const int points = m.getNumContacts();
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (p.getDistance() > touching) continue;
+        if (!contact) {
+            PairRecord* r = xFirst ? addPending(x, y, trigger) : addPending(y, x, trigger);
+            if (!r) return;
+            contact = &pendingContacts_[static_cast<std::size_t>(r->contact)];
+        }
+        addPoint(*contact, p, xFirst);
+    }
+}
+
+WorldImpl::PairRecord* WorldImpl::addPending(ColliderCore& a, ColliderCore& b, bool trigger) {
+    if (pending_.size() >= static_cast<std::size_t>(PhysicsWorld::kMaxTouchingPairs)) {
+        ++stats.droppedPairs;
+        return nullptr;
+    }
+    PairRecord& added = pending_.emplace_back();
+    added.lo = a.order;
+    added.hi = b.order;
+    added.a = &a;
+    added.b = &b;
+    added.trigger = trigger;
+    added.contact = static_cast<int>(pendingContacts_.size());
+    ContactSet& contact = pendingContacts_.emplace_back();
+    const glm::vec3 va = a.body ? a.body->preStepVelocity : glm::vec3(0.0f);
+    const glm::vec3 vb = b.body ? b.body->preStepVelocity : glm::vec3(0.0f);
+    contact.relativeVelocity = vb - va;
+    return &added;
+}
+
+void WorldImpl::addPoint(ContactSet& contact, const btManifoldPoint& p, bool body0First) {
+    if (contact.pointCount >= kMaxPointsPerContact) return;
+    // Bullet's normal points from body 1 towards body 0; a record sees it from `a`.
+    const btVector3 n = body0First ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+    ContactPoint& cp = contact.points[static_cast<std::size_t>(contact.pointCount++)];
+    cp.point = toGame((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5));
+    cp.normal = toGame(n);
+    cp.separation = p.getDistance();
 }
 
 void WorldImpl::appendEvent(const Event& e) {

@@ -37,8 +37,9 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const Carrier* c0 = carrierOf(o0);
     const Carrier* c1 = carrierOf(o1);
     bool allowed = false;
+    WorldImpl* world = nullptr;
     if (c0 && c1) {
-        WorldImpl* world = worldOf(*c0);
+        world = worldOf(*c0);
         const ColliderCore* s0 = WorldImpl::soleCollider(*c0);
         const ColliderCore* s1 = WorldImpl::soleCollider(*c1);
         allowed = world && ((s0 && s1) ? world->solesAllowed(*c0, *c1) : world->carriersAllowed(*c0, *c1));
@@ -53,6 +54,7 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    world->collectPair(pair);
 }
 
 // Children of compound bodies are filtered one by one here.
@@ -126,6 +128,10 @@ WorldImpl::WorldImpl(Engine& e)
 
     ignored_.reserve(PhysicsWorld::kIgnoredPairsReserve);
     pending_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    manifoldScratch_.reserve(64);
+    sorted_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    foundOrder_.reserve(PhysicsWorld::kMaxTouchingPairs);
+    sortOrder_.reserve(PhysicsWorld::kMaxTouchingPairs);
     committed_.reserve(PhysicsWorld::kMaxTouchingPairs);
     pendingContacts_.reserve(PhysicsWorld::kMaxTouchingPairs);
     committedContacts_.reserve(PhysicsWorld::kMaxTouchingPairs);
@@ -138,6 +144,7 @@ WorldImpl::WorldImpl(Engine& e)
     triangleScratch_.reserve(3 * 1024);
     overlapStack_.reserve(256);
     colliders_.reserve(4096);
+    statics_.reserve(colliders_.capacity());
     bodies_.reserve(2048);
     writtenScratch_.reserve(Transform::kWriteLogCapacity);
     dirtyColliders_.reserve(colliders_.capacity());

@@ -13,6 +13,7 @@
 #include "platform/physics/internal/bullet.h"
 #include "platform/physics/internal/cores.h"
 #include "platform/physics/internal/shapes.h"
+#include "platform/physics/physics_material.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/static_shape.h"
 
@@ -31,6 +32,15 @@ inline constexpr btScalar kStartOverlap = 1e-4f;
 // Relative sliding speed below which static friction applies (m/s).
 inline constexpr btScalar kStaticFrictionSpeed = 0.1f;
 inline constexpr int kMaxPointsPerContact = 4;
+
+// Bullet multiplies the two objects' friction and restitution. Objects whose materials all combine to
+// the default friction and no bounce carry these, so Bullet's product is already the combined value
+// and their contacts skip the material callback.
+inline const btScalar kPlainFriction = btSqrt(btScalar(0.6));
+inline constexpr btScalar kPlainRestitution = 0;
+// Whether a collider's material needs the material callback: any pair of materials that don't gives
+// friction 0.6 (the average, minimum or maximum of 0.6 and 0.6) and no bounce.
+bool needsMaterialCallback(const PhysicsMaterial& m);
 
 // Broadphase groups: colliders without a body never pair with each other.
 inline constexpr int kStaticGroup = 1;
@@ -117,7 +127,11 @@ public:
     void forEachStaticCollider(const std::function<void(const StaticShape&)>& visit, LayerMask layers);
 
     // --- Events (world_events.cpp). ---
-    void collectPairs();
+    // Records the touching points of a pair the near callback has just brought up to date, while the
+    // step's collision detection has them in cache. Only during a step's Bullet step.
+    void collectPair(btBroadphasePair& pair);
+    // Puts the step's pairs in order, one record per collider pair.
+    void finishPairs();
     void queueStepEvents();
     void dispatchEvents();
     // Ends every reported pair of `c`: exits now (or in the running dispatch), unless `silent`.
@@ -176,6 +190,9 @@ private:
     bool syncStatic(ColliderCore& c);  // true when it moved
     void checkTerrains();
     void writeBack();
+    // Sets the material callback flag on the objects whose colliders' materials need it.
+    void updateMaterialFlags(BodyCore& b);
+    static void setMaterialCallback(btCollisionObject& o, bool needed);
 
     // --- Joints (world_joints.cpp). ---
     void linkJoint(JointCore& j);
@@ -211,6 +228,14 @@ private:
         SceneObject* bBody;
     };
     static bool recordLess(const PairRecord& x, const PairRecord& y);
+    void collectManifold(const btPersistentManifold& m);
+    // Sorts pending_ by recordLess.
+    void sortPending();
+    // The touching points of a manifold between two single colliders, as at most one record.
+    void collectSolePair(const btPersistentManifold& m, ColliderCore& x, ColliderCore& y);
+    // A new record for `a` (created first) and `b`; null when the step's pairs are full (counted).
+    PairRecord* addPending(ColliderCore& a, ColliderCore& b, bool trigger);
+    static void addPoint(ContactSet& contact, const btManifoldPoint& p, bool body0First);
     void appendEvent(const Event& e);
     void deliver(const Event& e, ColliderCore& self, ColliderCore& other, bool selfIsA);
 
@@ -225,6 +250,7 @@ private:
     std::vector<ColliderCore*> colliders_;  // registered, any placement
     std::vector<ColliderCore*> terrains_;   // registered terrain colliders, checked for new heights
     std::vector<BodyCore*> bodies_;
+    std::vector<ColliderCore*> statics_;  // placed Static, in no particular order
     std::vector<JointCore*> joints_;
     int nestedBodies_ = 0;
     std::uint64_t writeCursor_ = 0;   // how far this world has read Transform's write log
@@ -239,6 +265,15 @@ private:
     std::vector<PairRecord> pending_;    // this step's touching pairs while collecting
     std::vector<PairRecord> committed_;  // the pairs reported touching after the last step
     std::vector<ContactSet> pendingContacts_;
+    struct FoundPair {
+        std::uint64_t lo, hi;
+        bool trigger;
+    };
+    std::vector<FoundPair> foundOrder_;  // last step's pairs in the order they were found
+    std::vector<int> sortOrder_;         // those found positions in sorted order
+    std::vector<PairRecord> sorted_;     // scratch for sorting pending_
+    btManifoldArray manifoldScratch_;
+    bool collecting_ = false;  // inside the step's Bullet step: the near callback records pairs
     std::vector<ContactSet> committedContacts_;
     std::vector<Event> events_;
     std::size_t eventCursor_ = 0;

@@ -80,13 +80,13 @@ bool WorldImpl::buildShape(ColliderCore& c, bool convex) {
     Collider& col = *c.owner;
     switch (col.shape()) {
         case ColliderShape::Box:
-            if (!c.shape) c.shape = std::make_unique<ResizableBox>(btVector3(0.5f, 0.5f, 0.5f));
+            if (!c.shape) c.shape = makeSmallShape<ResizableBox>(btVector3(0.5f, 0.5f, 0.5f));
             break;
         case ColliderShape::Sphere:
-            if (!c.shape) c.shape = std::make_unique<btSphereShape>(0.5f);
+            if (!c.shape) c.shape = makeSmallShape<btSphereShape>(0.5f);
             break;
         case ColliderShape::Capsule:
-            if (!c.shape) c.shape = std::make_unique<ResizableCapsule>(0.5f, 0.5f);
+            if (!c.shape) c.shape = makeSmallShape<ResizableCapsule>(0.5f, 0.5f);
             break;
         case ColliderShape::Mesh: {
             const auto& mesh = static_cast<MeshCollider&>(col).mesh();
@@ -197,12 +197,12 @@ void WorldImpl::ensureOwnObject(ColliderCore& c, bool rider) {
     }
     btCollisionObject& o = *c.object;
     o.setCollisionShape(c.shape.get());
-    int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
-    flags |= rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags = rider ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o.setCollisionFlags(flags);
-    o.setFriction(0.5f);
-    o.setRestitution(0.0f);
+    setMaterialCallback(o, needsMaterialCallback(c.owner->material));
+    o.setFriction(kPlainFriction);
+    o.setRestitution(kPlainRestitution);
     // Static objects sleep so Bullet leaves their boxes alone; sync moves them when their transform does.
     o.forceActivationState(rider ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
@@ -265,6 +265,8 @@ void WorldImpl::place(ColliderCore& c) {
         world.addCollisionObject(c.object.get(), kMovingGroup, kStaticGroup | kMovingGroup);
     } else {
         c.placement = P::Static;
+        c.slot = static_cast<int>(statics_.size());
+        statics_.push_back(&c);
         world.addCollisionObject(c.object.get(), kStaticGroup, kMovingGroup);
     }
     c.object->setWorldTransform(colliderWorldTransform(c));
@@ -279,6 +281,9 @@ void WorldImpl::unplace(ColliderCore& c) {
             return;
         case P::Static:
             world.removeCollisionObject(c.object.get());
+            statics_[static_cast<std::size_t>(c.slot)] = statics_.back();
+            statics_[static_cast<std::size_t>(c.slot)]->slot = c.slot;
+            statics_.pop_back();
             break;
         case P::Rider: {
             world.removeCollisionObject(c.object.get());
@@ -357,7 +362,7 @@ void WorldImpl::applyBodySettings(BodyCore& b) {
     const bool kinematic = owner.kinematic_ || !massValid;
     const bool switched = kinematic != b.kinematic;
     b.kinematic = kinematic;
-    int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = body.getCollisionFlags();
     if (kinematic) {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
         // Kinematic, not static: Bullet keeps moving it with its transform and derives its velocity.
@@ -381,6 +386,9 @@ void WorldImpl::applyBodySettings(BodyCore& b) {
         body.activate(true);
     }
     body.updateInertiaTensor();
+    body.setFriction(kPlainFriction);
+    body.setRestitution(kPlainRestitution);
+    updateMaterialFlags(b);
     if (switched) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));

@@ -144,11 +144,12 @@ void WorldImpl::addBody(BodyCore& b) {
     if (b.world) return;
     RigidBody& owner = *b.owner;
     b.world = this;
+    b.object = &owner.object();
     b.registryIndex = static_cast<int>(bodies_.size());
     bodies_.push_back(&b);
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &b.empty, btVector3(0, 0, 0));
-        b.body = std::make_unique<btRigidBody>(info);
+        b.body = makeBody(info);
         b.body->setUserPointer(&b.carrier);
         b.body->setSleepingThresholds(0.1f, 0.1f);
     }

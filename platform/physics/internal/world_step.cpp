@@ -34,23 +34,55 @@ void WorldImpl::step(float dt) {
         dampingStep_ = dt;
         for (BodyCore* b : bodies_) applyDamping(*b);
     }
+    // Materials are public fields, changed at any time: look at them before Bullet adds contacts.
+    for (ColliderCore* c : statics_)
+        setMaterialCallback(*c->object, needsMaterialCallback(c->owner->material));
     for (BodyCore* b : bodies_) {
         if (b->carrier.sole) b->carrier.view = viewOf(*b->carrier.sole);
+        updateMaterialFlags(*b);
         btRigidBody& body = *b->body;
         b->activeBeforeStep = body.isActive();
         if (!b->kinematic && b->activeBeforeStep) {
-            const btScalar limit = b->owner->maxAngularVelocity();
+            const btScalar limit = b->maxAngularVelocity;
             const btVector3 w = body.getAngularVelocity();
             if (w.length2() > limit * limit) body.setAngularVelocity(w * (limit / w.length()));
         }
         b->preStepVelocity = toGame(body.getLinearVelocity());
     }
+    pending_.clear();
+    pendingContacts_.clear();
+    collecting_ = true;
     world.stepSimulation(dt, 0, dt);
+    collecting_ = false;
     ++stats.steps;
     writeBack();
-    collectPairs();
+    finishPairs();
     queueStepEvents();
     dispatchEvents();
+}
+
+bool needsMaterialCallback(const PhysicsMaterial& m) {
+    constexpr PhysicsMaterial plain;
+    return m.staticFriction != plain.staticFriction || m.dynamicFriction != plain.dynamicFriction ||
+           m.bounciness != plain.bounciness || m.frictionCombine == CombineMode::Multiply;
+}
+
+void WorldImpl::setMaterialCallback(btCollisionObject& o, bool needed) {
+    const int flags = o.getCollisionFlags();
+    const int wanted = needed ? flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK
+                              : flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (wanted != flags) o.setCollisionFlags(wanted);
+}
+
+void WorldImpl::updateMaterialFlags(BodyCore& b) {
+    bool needed = false;
+    if (b.carrier.sole) {
+        needed = needsMaterialCallback(b.carrier.sole->owner->material);
+    } else {
+        for (const ColliderCore* c : b.children) needed = needed || needsMaterialCallback(c->owner->material);
+    }
+    setMaterialCallback(*b.body, needed);
+    // Riders are triggers and push nothing: their contacts have no friction or bounce to combine.
 }
 
 void WorldImpl::syncIfNeeded() {
@@ -288,7 +320,7 @@ void WorldImpl::writeBack() {
         const btTransform t = body.getWorldTransform() * b.frame.inverse();
         const glm::vec3 pos = toGame(t.getOrigin());
         const glm::quat rot = toGame(t.getRotation());
-        SceneObject& o = b.owner->object();
+        SceneObject& o = *b.object;
         if (!finite(pos) || !finite(rot)) {
             logError("RigidBody on '" + o.name + "' left the simulation's range; it is put back at rest");
             body.setLinearVelocity(btVector3(0, 0, 0));
@@ -307,7 +339,7 @@ void WorldImpl::writeBack() {
             b.objPos = o.transform.localPosition();
             b.objRot = o.transform.localRotation();
         }
-        placeRiders(b);
+        if (!b.riders.empty()) placeRiders(b);
     }
     // Bodies below a moved body were carried along by their parent: they follow before anything looks.
     if (nestedBodies_ > 0)
