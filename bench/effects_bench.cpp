@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "offscreen_drawing.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/procedural_art.h"
@@ -43,16 +44,7 @@ struct ImpactScene {
     std::string error;
 
     ImpactScene() {
-        WindowSettings settings;
-        settings.offscreen = true;
-        WindowOpening opening = Window::open(settings);
-        if (!opening.window) {
-            error = opening.error;
-            return;
-        }
-        window = std::move(opening.window);
-        renderer = Renderer::create(*window, error);
-        if (!renderer) return;
+        if (!openOffscreenDrawing(window, renderer, error)) return;
         engine.registerScene("Impacts", [](Scene& s) {
             SceneObject& eye = s.create("Main Camera");
             eye.tag = std::string(kMainCameraTag);

@@ -16,6 +16,7 @@
 
 #include "alloc_counter.h"
 #include "app/script_console.h"
+#include "offscreen_drawing.h"
 #include "platform/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/procedural_art.h"
@@ -57,16 +58,7 @@ struct DrawnDistrict {
     std::string error;
 
     DrawnDistrict() {
-        WindowSettings settings;
-        settings.offscreen = true;
-        WindowOpening opening = Window::open(settings);
-        if (!opening.window) {
-            error = opening.error;
-            return;
-        }
-        window = std::move(opening.window);
-        renderer = Renderer::create(*window, error);
-        if (!renderer) return;
+        if (!openOffscreenDrawing(window, renderer, error)) return;
 
         registerGameScenes(engine);
         engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
