@@ -39,6 +39,15 @@ public:
     glm::vec4 waterMuzzleFlashColor{0.0f};  // muzzle-flash colour under water; a water volume sets its RGB
     float switchTime = 0.0f;                // game time the last switch began
     bool switching = false;                 // a switch is in its lock window
+    float sprintSwitchTime = 0.0f;          // game time the last sprint-pose change began
+    bool sprintSwitching = false;           // a sprint-pose change is in its lock window
+    bool displayingGrenade = false;         // a grenade type is shown after a grenade-select press
+    float grenDisplayTime = 0.0f;
+    int grenadeWeapon = 0;                  // slot of the grenade type chosen
+    int currentGrenade = 0;                 // index into grenadeOrder
+    std::vector<ObjectHandle> grenadeOrder;  // the grenade-type weapon objects, each also in weaponOrder
+    Handle<WeaponBehavior> GrenadeWeaponBehaviorComponent;
+    int prevWepToGrenIndex = 0;             // slot to return to after a grenade display or throw
     bool pullGrenadeState = false;          // the off-hand grenade is held (grenade control still down)
     bool grenadeThrownState = false;        // the off-hand grenade has left the hand: switch back
     bool offhandThrowActive = false;        // an off-hand throw is under way

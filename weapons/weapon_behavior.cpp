@@ -51,6 +51,24 @@ void WeaponBehavior::onStart() {
     bulletsToReload = std::clamp(bulletsToReload, 0, std::max(bulletsPerClip, 0));
 }
 
+void WeaponBehavior::onFrame() {}
+
+void WeaponBehavior::InitializeWeapon() {}
+
+void WeaponBehavior::Fire() {}
+
+Routine WeaponBehavior::FireOneShot() { co_return; }
+
+void WeaponBehavior::HitObject(const Hit& /*hit*/, glm::vec3 /*directionArg*/, bool /*isSecondCast*/) {}
+
+glm::vec3 WeaponBehavior::SprayDirection() { return {0.0f, 0.0f, 1.0f}; }
+
+void WeaponBehavior::WeaponKick() {}
+
+void WeaponBehavior::PlayerAltAutoFireSources(double /*playTime*/) {}
+
+Routine WeaponBehavior::Reload() { co_return; }
+
 void WeaponBehavior::CancelWeaponPull(bool neutralAnim) {
     pullAnimState = false;
     releaseAnimState = false;
@@ -71,6 +89,7 @@ bool WeaponBehavior::CheckForReload() {
     if (reloadInProgress || fireHeld || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip || !pastShot)
         return false;
     sprintReloadState = true;
+    startRoutine("Reload", Reload());
     return true;
 }
 

@@ -1,40 +1,71 @@
 #pragma once
 // The per-weapon component, on every weapon object under the weapon root (guns, melee weapons,
-// grenades, empty hands). For now its inventory, ammunition, crosshair, block and aiming settings,
-// the state other components read, dropping a pull and the reload check; firing, melee, the reload
-// routine and the weapon's per-frame work come later.
-#include <glm/glm.hpp>
+// grenades, empty hands): inventory flags, ammunition and reloading, firing and hit resolution, and
+// the state the arsenal, the aim, the sway and the HUD read. Only the weapon in hand is active.
+#include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "common/layers.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/physics/hit.h"
+#include "platform/scene.h"
 
 namespace precinct {
 
+class AmmoText;
 class Animator;
 class AudioSource;
+class CameraControl;
+class CamAndWeapAnims;
+class CapsuleCollider;
 class FPSPlayer;
+class FPSRigidBodyWalker;
 class InputControl;
 class Ironsights;
+class PlayerWeapons;
+class SmoothMouseLook;
+class WeaponEffects;
+class WeaponPivot;
 
 class WeaponBehavior : public Component {
 public:
-    // Collaborators, found at start: the player tagged "Player", its aim component, hub and input,
-    // the weapon root (this object's parent), and the model's animator.
+    // Collaborators, found at start (and refreshed when readied).
     ObjectHandle playerObj;
-    ObjectHandle weaponObj;
+    ObjectHandle weaponObj;  // the weapon root, this object's parent
+    ObjectHandle ammoUiObj, ammoUiObjShadow;
+    Handle<AmmoText> AmmoText1, AmmoText2;
+    ObjectHandle mainCamTransform;
+    Handle<FPSRigidBodyWalker> FPSWalkerComponent;
+    Handle<PlayerWeapons> PlayerWeaponsComponent;
     Handle<Ironsights> IronsightsComponent;
     Handle<FPSPlayer> FPSPlayerComponent;
     Handle<InputControl> InputComponent;
+    Handle<SmoothMouseLook> MouseLookComponent;
+    Handle<WeaponEffects> WeaponEffectsComponent;
+    Handle<CameraControl> CameraControlComponent;
+    Handle<WeaponPivot> WeaponPivotComponent;
+    Handle<CamAndWeapAnims> CamAndWeapAnimsComponent;
+    Template weaponDropObj;  // thrown out when the weapon is dropped; empty: nothing is thrown
     ObjectHandle weaponMesh;  // scene-set: the visible model
-    Handle<Animator> WeaponAnimatorComponent;
+    glm::vec3 initialWeaponMeshScale{1.0f};
+    bool thirdpersonState = false;
+    glm::vec3 weaponMeshInitalPos{0.0f};
+    Handle<Animator> AnimatorComponent;        // the weapon object's own animator
+    Handle<Animator> WeaponAnimatorComponent;  // the model's animator
+    Handle<Animator> CameraAnimatorComponent;  // the main camera's animator
 
     // Inventory, shared with the arsenal and the level manager.
     bool haveWeapon = false;       // the player carries this weapon
     bool cycleSelect = true;       // next, previous and direct selection may reach it
     bool droppable = true;         // the drop control may throw it away
     bool addsToTotalWeaps = true;  // counts towards PlayerWeapons::totalWeapons
+    bool dropWillDupe = false;     // dropping it is refused
     int weaponNumber = 0;          // its slot in PlayerWeapons::weaponOrder, written when the arsenal starts
+    bool verticalWeapon = false;   // lowered further when put away
 
     // Ammunition. Start-up clamps ammo into 0..maxAmmo and bulletsToReload into 0..bulletsPerClip,
     // and (unless unarmed) bulletsLeft into 0..bulletsPerClip, or fills it for a melee weapon.
@@ -44,17 +75,36 @@ public:
     int bulletsToReload = 50;  // rounds per reload pass; below bulletsPerClip: loaded shell by shell
     int maxAmmo = 999;
 
+    // Damage and reach.
     int damage = 10;          // hit points per pellet
+    float damageAmt = 0.0f;   // damage of the current hit
     int force = 200;          // physics push per pellet
     float range = 100;        // ray length, or melee reach, metres
+    float rangeAmt = 0.0f;    // reach of the current melee sweep
     float fireRate = 0.097f;  // seconds between shots
-    int projectileCount = 1;  // pellets per shot
+    int projectileCount = 1;  // pellets (or swings, or projectiles) per shot
+    int hitCount = 0;         // flesh hits with effects in the current shot
 
-    // Pull and release (bows, thrown grenades).
+    // Projectiles: 0 is hitscan, otherwise the pool index of the thrown or shot object.
+    int projectilePoolIndex = 0;
+    float projSpawnForward = 0.5f;
+    ObjectHandle projectile;
+    float projectileForce = 0.0f;
+    bool pullProjectileForce = false;  // the force grows with the pull
+    float minimumProjForce = 1.5f;
+    float projectileForceAmt = 0.0f;
+    float projRotUp = 0.0f, projRotSide = 0.0f;  // spin ranges
+
+    // Pull and release (thrown grenades).
     bool fireOnRelease = false;
     bool fireOnReleaseState = false;  // pulled and waiting for the release
     bool doReleaseFire = false;       // the release has played and the shot must go
-    float pullTime = 0.5f;            // shortest pull that counts, seconds
+    bool doCamReleaseAnim1 = false, doCamReleaseAnim2 = false;
+    float CamReleaseAnim1speed = 1.0f, CamReleaseAnim2speed = 1.0f;
+    bool doCamPullAnim1 = false, doCamPullAnim2 = false;
+    float CamPullAnim1speed = 1.0f, CamPullAnim2speed = 1.0f;
+    bool useWeaponKick = true;
+    float pullTime = 0.5f;  // shortest pull that counts, seconds
     float pullTimer = 0.0f;
     float releaseTime = 0.5f;   // release animation time, seconds
     float releaseTimer = 0.0f;  // game time of the last release
@@ -64,20 +114,49 @@ public:
     float pullBackAmt = 0.0f;
     bool pullAnimState = false;
     bool releaseAnimState = false;
+    float fuseTime = 2.0f;  // grenade fuse at no pull, seconds
 
-    bool silentShots = false;       // characters do not hear its shots
-    bool unarmed = false;           // the empty-hands weapon
-    bool doReload = true;           // has a magazine; false: every shot comes straight from `ammo`
-    bool nonReloadWeapon = false;   // a weapon without magazine that stays in hand when `ammo` is spent
+    // Fire modes.
+    bool fireModeSelectable = false;
+    bool fireModeState = false;  // the mode control has been up since the last change
+    bool semiAuto = false;
+    bool semiState = false;  // the trigger has not been released since the last semi-automatic shot
+    bool burstFire = false;
+    bool burstAndAuto = false;
+    int burstShots = 3;
+    bool burstState = false;
+    int burstShotsFired = 0;
+    bool burstHold = false;
+    bool silentShots = false;  // characters do not hear its shots
+    bool initialSilentShots = false;
+    bool fireableUnderwater = true;
+    bool waterFireState = false;
+    bool unarmed = false;          // the empty-hands weapon
+    bool doReload = true;          // has a magazine; false: every shot comes straight from `ammo`
+    bool nonReloadWeapon = false;  // a weapon without magazine that stays in hand when `ammo` is spent
+    bool swingSide = false;        // the next melee swing goes right
     float shootStartTime = -16.0f;  // game time of the last shot; -1 from start-up
+    // The spent mark of a thrown weapon with no `ammo` left: it only hides the model. (Kept apart from
+    // the walker's own hiding, so a switch away from a spent grenade never depends on update order.)
+    bool spentThrowable = false;
 
     bool showAimingCrosshair = true;
     bool showZoomedCrosshair = false;
 
+    // Melee.
     float meleeSwingDelay = 0.0f;  // above 0: a melee weapon, and the delay from swing to hit
-    bool meleeActive = false;      // an off-hand melee strike is under way
+    float tpMeleeSwingDelay = 1.0f;
+    bool offhandMeleeAttack = false;  // the gun can strike with the melee control
+    float meleeAttackTime = 0.3f;
+    float offhandMeleeDelay = 0.15f;
+    float offhandMeleeRange = 1.5f;
+    int offhandMeleeDamage = 100;
+    bool allowDownwardMelee = true;
+    bool meleeIfNoAmmo = false;
+    float lastMeleeTime = 0.0f;
+    bool meleeActive = false;  // an off-hand melee strike is under way
 
-    // Aiming and blocking.
+    // Aiming and blocking (the aim component and the hub read these).
     float verticalDZUpper = 31.0f;  // the free-aim box, degrees up, down and to either side
     float verticalDZLower = 12.0f;
     float horizontalDZ = 48.0f;
@@ -95,42 +174,125 @@ public:
     float zoomFOVDz = 53.0f;  // while free-aim zooming
     float zoomSensitivity = 0.3f;
     bool fpZoomForTp = false;
-    bool dropWillDupe = false;  // dropping it is refused
-    float blockRoll = 30.0f;    // degrees
+    float blockRoll = 30.0f;  // degrees
+    glm::vec3 gunAnglesTarget{0.0f};
+    glm::vec3 gunAngles{0.0f};
+    glm::vec3 gunAnglesVelocity{0.0f};
 
+    // Hit masks.
+    LayerMask bulletMask = kAllLayers;  // layers the shot rays hit
+    LayerMask liquidMask = kAllLayers;  // bulletMask without water, for the cast below a surface
+
+    // Shot state.
     bool canShoot = true;
     bool shooting = false;  // a shot within the last 0.2 s
+    bool sprintAnimState = false;
+    bool sprintState = false;  // out of the sprint pose
+    bool hideAnimState = false;
+    float recoveryTime = 0.0f;  // when the sprint pose ended
+    float horizontal = 0.0f, vertical = 0.0f;
 
     // Reload timing.
+    int bulletsNeeded = 0;
+    int bulletsReloaded = 0;
     float reloadTime = 1.75f;
+    float reloadStartTime = 0.0f;
     bool sprintReloadState = false;
+    float reloadEndTime = 0.0f;
     float reloadLastTime = 1.2f;  // the closing animation after the last shell, seconds
     float reloadLastStartTime = 0.0f;
     bool lastReload = false;  // the closing animation is playing
-    float readyTime = 0.6f;   // after being readied the weapon cannot fire for this long
+    bool cantFireState = false;
+    float readyTime = 0.6f;  // after being readied the weapon cannot fire for this long
+    float offhandThrowReadyMod = 0.4f;
     float readyTimeAmt = 0.0f;
+    bool isOffhandThrow = false;
+    float recoveryTimeAmt = 0.4f;
+    float startTime = 0.0f;  // when the weapon was last readied
+    bool PistolSprintAnim = false;
 
-    // Shot geometry, refreshed every frame once firing exists.
+    // Shot geometry, refreshed every frame.
+    ObjectHandle shotOrigin;  // optional: where shots leave the gun
     glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // spray direction of the current pellet, unnormalised
+    float shotOriginDist = 0.5f;
     glm::vec3 weaponLookDirection{0.0f, 0.0f, 1.0f};  // world, unit length
+    glm::vec3 lookDirection{0.0f, 0.0f, 1.0f};
 
+    // Muzzle effects and tracers.
+    ObjectHandle muzzleFlash;
+    bool useLight = false;
+    int bulletsJustFired = 0;  // shots without a pause
+    bool muzzActive = true;
+    bool useTracers = false;
+    float tracerDist = 2.0f, tracerDistSwim = 1.0f;
+    bool spawnShell = false;
+
+    Handle<CapsuleCollider> capsule;  // the player's
+
+    // Spread and recoil.
+    float shotSpread = 0.0f;
+    float shotSpreadAmt = 0.0f;
+    glm::quat kickRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float kickUp = 7.0f, kickSide = 2.0f, kickRoll = 15.0f;
+    bool kickRollState = false;
+    float kickUpAmt = 0.0f, kickSideAmt = 0.0f, kickRollAmt = 20.0f;
+    float kickBackAmtUnzoom = -0.025f, kickBackAmtZoom = -0.0175f;
+    bool useViewClimb = false;
+    float viewClimbUp = 1.0f, viewClimbSide = 1.0f, viewClimbRight = 0.75f;
+    bool useRecoilIncrease = false;
+    int shotsBeforeRecoil = 4;
+    float viewKickIncrease = 1.75f;
+    float aimDirRecoilIncrease = 2.0f;
     float randZkick = 0.0f;  // weapon roll kick of the last shot, degrees
 
-    Handle<AudioSource> otherfx;  // the weapon root's second source: ready, reload, pull and click sounds
-    ClipRef blockSound;
+    // Audio. The gunshot is scheduled on the audio clock (the mixer's); `shotClock`, `lastFireTime` and
+    // `nextFireTime` hold values of whichever clock the current shot uses.
+    Handle<AudioSource> firefx;   // the weapon root's source 0
+    Handle<AudioSource> otherfx;  // source 1: ready, reload, pull and click sounds
+    ClipRef fireSnd, meleeSnd, reloadSnd, reloadLastSnd, noammoSnd, readySnd, pullSnd, blockSound;
+    float fireVol = 0.9f;
+    double nextFireTime = 0.0;
+    double schedulingTime = 0.1;
+    double lastFireTime = 0.0;
+    double firingPauseMinimumTime = 0.05;
+    Handle<AudioSource> autoFireAsource1;  // source 0
+    Handle<AudioSource> autoFireAsource2;  // source 2
+    bool curAutofireAsource = false;
+    float firePitch = 1.0f;
+    // The clock value of the current shot; listed as "time" (the member name would hide
+    // Component::time()).
+    double shotClock = 0.0;
+    double oldTime = 0.0;
+    float oldTimeChecked = 0.0f;
+    bool audioDisabled = false;
 
     void listFields(FieldVisitor& f) const override;
     void onStart() override;
+    void onFrame() override;
 
+    // Readies the weapon when the arsenal switches to it.
+    void InitializeWeapon();
     // Drops a pull in progress: clears the pull and release state and the charge and stops
     // `otherfx`; with `neutralAnim`, a weapon other than empty hands also gets the model trigger
     // "Neutral".
     void CancelWeaponPull(bool neutralAnim);
-    // Whether a reload may start now: no reload in progress (the aim component's `reloading`), the
-    // fire control up, reserve `ammo`, a magazine that is not full, and more than `fireRate` since the
-    // last shot. A true answer sets `sprintReloadState`; the reload routine that a true answer starts
-    // comes later, so for now nothing is loaded.
+    // Starts a reload ("Reload") if one may start now with the fire control up; says whether it did.
     bool CheckForReload();
+    // One shot attempt through the shot gate.
+    void Fire();
+    // Resolves one shot; always started by name, "FireOneShot".
+    Routine FireOneShot();
+    // One pellet's damage, push and impact effects.
+    void HitObject(const Hit& hit, glm::vec3 directionArg, bool isSecondCast);
+    // Direction of one pellet, unnormalised.
+    glm::vec3 SprayDirection();
+    // Camera kick and view climb of one shot.
+    void WeaponKick();
+    // Schedules the gunshot at `playTime` on the audio clock, on alternating sources.
+    void PlayerAltAutoFireSources(double playTime);
+    // The reload routine; always started and stopped by name, "Reload".
+    Routine Reload();
 };
 
 }  // namespace precinct
