@@ -16,6 +16,9 @@ inline constexpr const char* kSoundEmitterName = "One-shot sound";
 // head shots (6): 94 in all, rounded up to 96. Past that the oldest sound is cut (counted by the pool).
 inline constexpr int kSoundEmitterCount = 96;
 
+// Registry entry of the thrown grenades. The decals' entries follow it.
+inline constexpr int kGrenadePoolIndex = 1;
+
 // Made inside the scene's build; the copies are made when the pool starts.
 QorObjectPool& buildObjectPool(Scene& scene);
 
