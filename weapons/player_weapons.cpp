@@ -330,7 +330,7 @@ Routine PlayerWeapons::SelectWeapon(int index, bool isOffhandThrow, bool endOffh
 
     switchTime = nowOf(time());
     if (time().levelTime() > kSilentStart) {
-        if (!isOffhandThrow && !offhandThrowActive && !displayingGrenade)
+        if (changesnd && !isOffhandThrow && !offhandThrowActive && !displayingGrenade)
             if (AudioSource* source = aSource.get()) source->playOneShot(changesnd, 1.0f);
         if (Animator* camera = CameraAnimatorComponent.get()) {
             camera->speed = 1.0f;
