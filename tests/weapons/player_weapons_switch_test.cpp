@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/animation/animator.h"
 #include "player/camera_control.h"
 #include "weapons/arsenal_fixture.h"
 
@@ -231,6 +232,44 @@ TEST_F(SwitchTest, ASpentThrowableInHandDoesNotHoldTheSwitch) {
     seconds(0.3f);
     EXPECT_EQ(weapons().currentWeapon, kShotgun);
     EXPECT_EQ(shownSlot(), kShotgun);
+}
+
+// The weapon clips the switch plays, as states entered by their triggers.
+class SwitchAnimationTest : public ArsenalTest {
+protected:
+    static constexpr const char* kTriggers[] = {"Switch", "SwitchReverse", "SprintBack", "IdleForward"};
+
+    SwitchAnimationTest() {
+        scene().beginBuild();
+        for (int slot : {kPistol, kShotgun}) {
+            Animator& animator = weapons().weaponOrder[slot]->add<Animator>();
+            animator.addState({.name = "Idle", .length = 1.0f, .loop = true});
+            for (const char* name : kTriggers) {
+                animator.addState({.name = name, .length = 0.5f});
+                animator.addTrigger(name);
+                animator.addAnyStateTransition(name, {{AnimatorConditionMode::If, name}});
+            }
+        }
+        scene().endBuild();
+    }
+    std::string_view clip(int slot) {
+        return weapons().weaponOrder[slot]->get<Animator>()->currentStateName();
+    }
+};
+
+TEST_F(SwitchAnimationTest, AtTheLevelsStartTheWeaponComesUpWithIdleForward) {
+    arm(kPistol, {kPistol, kShotgun});
+    start();
+    EXPECT_EQ(clip(kPistol), "IdleForward");
+}
+
+TEST_F(SwitchAnimationTest, StandingTheOutgoingWeaponPlaysSwitchAndTheIncomingSwitchReverse) {
+    arm(kPistol, {kPistol, kShotgun});
+    startAndSettle();
+    press("Select Weapon 3");
+    EXPECT_EQ(clip(kPistol), "Switch");
+    seconds(0.25f);
+    EXPECT_EQ(clip(kShotgun), "SwitchReverse");
 }
 
 }  // namespace
