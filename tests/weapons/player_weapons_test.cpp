@@ -10,6 +10,7 @@
 #include "platform/engine_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/scene_object.h"
+#include "player/camera_control.h"
 #include "player/fps_player.h"
 #include "weapons/ironsights.h"
 #include "weapons/weapon_behavior.h"
@@ -33,6 +34,10 @@ protected:
         SceneObject& camera = scene().create("Main Camera", &player);
         camera.transform.setLocalPosition({0.0f, 0.7f, 0.0f});
         camera.add<Camera>().isMain = true;
+        // The view camera names the player body; its own work is not under test.
+        CameraControl& view = camera.add<CameraControl>();
+        view.playerObj = player;
+        view.setEnabled(false);
         cameraObject = camera;
 
         SceneObject& root = scene().create("playerWeapons");
