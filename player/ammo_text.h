@@ -14,10 +14,10 @@ class Text;
 
 class AmmoText : public Component {
 public:
-    int ammoGui = 0;               // rounds in the magazine, written by the weapon
-    int ammoGui2 = 0;              // reserve rounds (all rounds of a weapon without a magazine)
-    bool showMags = true;          // written by the weapon: false shows `ammoGui2` alone
-    int oldAmmo = -512;            // the values last drawn; start out of range so the first frame draws
+    int ammoGui = 0;       // rounds in the magazine, written by the weapon
+    int ammoGui2 = 0;      // reserve rounds (all rounds of a weapon without a magazine)
+    bool showMags = true;  // written by the weapon: false shows `ammoGui2` alone
+    int oldAmmo = -512;    // the values last drawn; start out of range so the first frame draws
     int oldAmmo2 = -512;
     glm::vec4 textColor{0.0f};     // scene-set; given to the text at start
     Handle<Text> uiTextComponent;  // the Text on this object, found at start

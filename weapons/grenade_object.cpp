@@ -5,7 +5,9 @@
 
 namespace precinct {
 
-void GrenadeObject::onEnable() { startTime = static_cast<float>(time().now()); }
+void GrenadeObject::onEnable() {
+    startTime = static_cast<float>(time().now());
+}
 
 void GrenadeObject::onFrame() {}
 

@@ -196,7 +196,8 @@ void WeaponBehavior::onFrame() {
     if (!unarmed) {
         if (!alive()) {
             if (doReleaseFire)
-                if (PlayerWeapons* weapons = PlayerWeaponsComponent.get()) weapons->offhandThrowActive = false;
+                if (PlayerWeapons* weapons = PlayerWeaponsComponent.get())
+                    weapons->offhandThrowActive = false;
         } else {
             reloadKey(now);
             pullAndRelease(now);
@@ -258,7 +259,9 @@ bool WeaponBehavior::spentThrowableNow() const {
     return !unarmed && !doReload && !nonReloadWeapon && ammo <= 0;
 }
 
-Animator* WeaponBehavior::cameraAnimator() const { return CameraAnimatorComponent.get(); }
+Animator* WeaponBehavior::cameraAnimator() const {
+    return CameraAnimatorComponent.get();
+}
 
 void WeaponBehavior::triggerModel(const char* trigger) {
     if (Animator* animator = WeaponAnimatorComponent.get())
@@ -297,7 +300,8 @@ void WeaponBehavior::thirdPersonStep() {
     if (third != thirdpersonState) {
         thirdpersonState = third;
         if (model)
-            model->transform.setLocalScale(third ? glm::vec3(kThirdPersonModelScale) : initialWeaponMeshScale);
+            model->transform.setLocalScale(third ? glm::vec3(kThirdPersonModelScale)
+                                                 : initialWeaponMeshScale);
     }
     if (third) readyTimeAmt = readyTime * kThirdPersonReadyShare;
 }
@@ -410,7 +414,8 @@ void WeaponBehavior::fireModeSwitch() {
     const bool held = input->fireModePress || input->xboxDpadUpHold;
     if (!held) fireModeState = true;
     if (!pressed || !fireModeState) return;
-    if (!canShoot || reloadInProgress() || !animationPast(AnimatorComponent.get(), kAnimationPastShare)) return;
+    if (!canShoot || reloadInProgress() || !animationPast(AnimatorComponent.get(), kAnimationPastShare))
+        return;
     fireModeState = false;
     burstState = false;
     burstShotsFired = 0;

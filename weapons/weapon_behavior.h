@@ -50,7 +50,7 @@ public:
     Handle<CameraControl> CameraControlComponent;
     Handle<WeaponPivot> WeaponPivotComponent;
     Handle<CamAndWeapAnims> CamAndWeapAnimsComponent;
-    Template weaponDropObj;  // thrown out when the weapon is dropped; empty: nothing is thrown
+    Template weaponDropObj;   // thrown out when the weapon is dropped; empty: nothing is thrown
     ObjectHandle weaponMesh;  // scene-set: the visible model
     glm::vec3 initialWeaponMeshScale{1.0f};
     bool thirdpersonState = false;
@@ -132,10 +132,10 @@ public:
     bool initialSilentShots = false;
     bool fireableUnderwater = true;
     bool waterFireState = false;
-    bool unarmed = false;          // the empty-hands weapon
-    bool doReload = true;          // has a magazine; false: every shot comes straight from `ammo`
-    bool nonReloadWeapon = false;  // a weapon without magazine that stays in hand when `ammo` is spent
-    bool swingSide = false;        // the next melee swing goes right
+    bool unarmed = false;           // the empty-hands weapon
+    bool doReload = true;           // has a magazine; false: every shot comes straight from `ammo`
+    bool nonReloadWeapon = false;   // a weapon without magazine that stays in hand when `ammo` is spent
+    bool swingSide = false;         // the next melee swing goes right
     float shootStartTime = -16.0f;  // game time of the last shot; -1 from start-up
     // The spent mark of a thrown weapon with no `ammo` left: it only hides the model. (Kept apart from
     // the walker's own hiding, so a switch away from a spent grenade never depends on update order.)

@@ -110,7 +110,8 @@ bool WeaponBehavior::fireGate(double now) {
         if (!enoughShells || now - reloadEndTime <= reloadTime) return false;
     }
     if (!((canShoot && !switchLocked()) || doReleaseFire || strike)) return false;
-    if (now < static_cast<double>(recoveryTime) + recoveryTimeAmt && !(thirdPerson() || doReleaseFire || strike))
+    if (now < static_cast<double>(recoveryTime) + recoveryTimeAmt &&
+        !(thirdPerson() || doReleaseFire || strike))
         return false;
     if (!readied(now)) return false;
 
@@ -182,7 +183,9 @@ Routine WeaponBehavior::FireOneShot() {
                 swingSide = true;
             }
         }
-        co_await waitSeconds(strike ? offhandMeleeDelay : thirdPerson() ? tpMeleeSwingDelay : meleeSwingDelay);
+        co_await waitSeconds(strike          ? offhandMeleeDelay
+                             : thirdPerson() ? tpMeleeSwingDelay
+                                             : meleeSwingDelay);
     } else {
         if (useWeaponKick) {
             WeaponKick();
@@ -245,8 +248,8 @@ void WeaponBehavior::resolvePellet(bool strike, glm::vec3 camPos, glm::vec3 camF
         argument = lookDirection;
         if (!struck || hit.distance >= kThirdPersonCloseHit) {
             argument = camForward + direction;
-            struck = physics->raycast(camPos + camForward * kThirdPersonCamShare * camDist, argument, hit, range,
-                                      bulletMask);
+            struck = physics->raycast(camPos + camForward * kThirdPersonCamShare * camDist, argument, hit,
+                                      range, bulletMask);
         }
     }
     if (struck) {
@@ -254,7 +257,8 @@ void WeaponBehavior::resolvePellet(bool strike, glm::vec3 camPos, glm::vec3 camF
         const SceneObject* surface = hit.object();
         if (surface && surface->tag == tag::kWater) {
             Hit below;
-            if (physics->raycast(hit.point, direction, below, range, liquidMask)) HitObject(below, argument, true);
+            if (physics->raycast(hit.point, direction, below, range, liquidMask))
+                HitObject(below, argument, true);
         }
     }
     if (useTracers && !strike)
@@ -266,8 +270,9 @@ void WeaponBehavior::spawnProjectile(glm::vec3 camPos, glm::quat camRotation, gl
                                      float camDist) {
     QorObjectPool* pool = QorObjectPool::instance.get();
     if (!pool) return;
-    const float forward =
-        thirdPerson() ? kThirdPersonCamShare * camDist : deadZoneAiming() ? kDeadZoneSpawnForward : projSpawnForward;
+    const float forward = thirdPerson()      ? kThirdPersonCamShare * camDist
+                          : deadZoneAiming() ? kDeadZoneSpawnForward
+                                             : projSpawnForward;
     SceneObject* copy = pool->SpawnPooledObj(projectilePoolIndex, camPos + camForward * forward, camRotation);
     if (!copy) return;
     projectile = copy;
@@ -277,7 +282,8 @@ void WeaponBehavior::spawnProjectile(glm::vec3 camPos, glm::quat camRotation, gl
         copy->getAllInChildren(projectileColliders_);
         for (const Collider* c : projectileColliders_) physics->ignoreCollision(*c, *body);
     }
-    projectileForceAmt = pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
+    projectileForceAmt =
+        pullProjectileForce ? projectileForce * fireHoldMult + minimumProjForce : projectileForce;
     if (RigidBody* body = copy->getInChildren<RigidBody>()) {
         body->setVelocity(glm::vec3(0.0f));
         body->setAngularVelocity(glm::vec3(0.0f));
@@ -307,8 +313,8 @@ bool WeaponBehavior::meleeSweep(bool strike, glm::vec3 camPos, glm::vec3 camForw
     Hit hit;
     if (!thirdPerson()) {
         const glm::vec3 sweepDir = weaponLookDirection + direction;
-        const bool struck = physics->sphereCast(camPos, radius, sweepDir, hit, rangeAmt * (1.0f + 0.5f * heightMod),
-                                                bulletMask) ||
+        const bool struck = physics->sphereCast(camPos, radius, sweepDir, hit,
+                                                rangeAmt * (1.0f + 0.5f * heightMod), bulletMask) ||
                             physics->raycast(camPos, sweepDir, hit, rangeAmt, bulletMask);
         if (struck) HitObject(hit, direction, false);
         return struck;
@@ -316,8 +322,8 @@ bool WeaponBehavior::meleeSweep(bool strike, glm::vec3 camPos, glm::vec3 camForw
     const CameraControl* view = CameraControlComponent.get();
     const float zoomDistance = view ? view->zoomDistance : 0.0f;
     const bool struck =
-        physics->sphereCast(camPos, radius, camForward, hit, rangeAmt + zoomDistance + 0.5f * rangeAmt * heightMod,
-                            bulletMask) ||
+        physics->sphereCast(camPos, radius, camForward, hit,
+                            rangeAmt + zoomDistance + 0.5f * rangeAmt * heightMod, bulletMask) ||
         physics->raycast(camPos, camForward, hit, rangeAmt + zoomDistance, bulletMask);
     if (struck) HitObject(hit, camForward, false);
     return struck;
@@ -333,7 +339,8 @@ glm::vec3 WeaponBehavior::SprayDirection() {
     float growth = 1.0f;
     if (useRecoilIncrease)
         growth = bulletsJustFired > shotsBeforeRecoil
-                     ? std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil), 1.2f / aimDirRecoilIncrease)
+                     ? std::pow(static_cast<float>(bulletsJustFired + 1 - shotsBeforeRecoil),
+                                1.2f / aimDirRecoilIncrease)
                      : 1.2f;
     Random& random = engine().random();
     const float x = growth * shotSpreadAmt * (1.0f - 2.0f * random.value());
@@ -376,7 +383,8 @@ void WeaponBehavior::WeaponKick() {
     if (!useViewClimb || dz || !look) return;
     if (!useRecoilIncrease) {
         if (viewClimbUp > 0.0f) look->recoilY += up * 0.125f * viewClimbUp;
-        if (viewClimbRight > 0.0f || viewClimbSide > 0.0f) look->recoilX += viewClimbRight + side * 0.25f * viewClimbSide;
+        if (viewClimbRight > 0.0f || viewClimbSide > 0.0f)
+            look->recoilX += viewClimbRight + side * 0.25f * viewClimbSide;
         return;
     }
     const float growth =
@@ -430,7 +438,8 @@ void WeaponBehavior::HitObject(const Hit& hit, glm::vec3 directionArg, bool isSe
         ++hitCount;
         if (hitCount <= kFleshEffectsPerShot && effects) {
             const SceneObject* camera = mainCamTransform.get();
-            const glm::vec3 back = camera ? camera->transform.forward() * kFleshEffectPullBack : glm::vec3(0.0f);
+            const glm::vec3 back =
+                camera ? camera->transform.forward() * kFleshEffectPullBack : glm::vec3(0.0f);
             effects->ImpactEffects(collider, hit.point - back, false, melee, hit.normal);
         }
         return;
@@ -452,7 +461,8 @@ void WeaponBehavior::pullAndRelease(double now) {
     const bool offhandThrow = weapons && weapons->offhandThrowActive;
     const bool chosenGrenade = weapons && weapons->grenadeWeapon == weaponNumber;
     // The off-hand grenade is pulled while its control is held; once it is let go the throw releases.
-    const bool pullHeld = (fireHeld() && !offhandThrow) || (chosenGrenade && offhandThrow && weapons->pullGrenadeState);
+    const bool pullHeld =
+        (fireHeld() && !offhandThrow) || (chosenGrenade && offhandThrow && weapons->pullGrenadeState);
     const bool pulling = pullHeld && now > static_cast<double>(shootStartTime) + fireRate &&
                          now >= static_cast<double>(releaseTimer) + releaseTime;
     const float dt = time().frameTime();
@@ -502,13 +512,14 @@ void WeaponBehavior::offhandMelee(double now) {
     if (!input) return;
     const SmoothMouseLook* look = MouseLookComponent.get();
     if (look && look->inputY <= kDownwardMeleeLimit && !allowDownwardMelee) return;
-    const bool emptyGunPress = input->firePress && meleeSwingDelay == 0.0f && meleeIfNoAmmo && ammo == 0 &&
-                               bulletsLeft == 0;
+    const bool emptyGunPress =
+        input->firePress && meleeSwingDelay == 0.0f && meleeIfNoAmmo && ammo == 0 && bulletsLeft == 0;
     if (!(input->meleePress || emptyGunPress) || meleeActive) return;
     const PlayerWeapons* weapons = PlayerWeaponsComponent.get();
     if (now <= static_cast<double>(shootStartTime) + fireRate ||
-        now <= static_cast<double>(lastMeleeTime) + meleeAttackTime || (weapons && weapons->offhandThrowActive) ||
-        fireHoldMult != 0.0f || !readied(now) || (walker && walker->proneMove && walker->moving) || burstState)
+        now <= static_cast<double>(lastMeleeTime) + meleeAttackTime ||
+        (weapons && weapons->offhandThrowActive) || fireHoldMult != 0.0f || !readied(now) ||
+        (walker && walker->proneMove && walker->moving) || burstState)
         return;
     meleeActive = true;
     lastMeleeTime = static_cast<float>(now);

@@ -29,7 +29,8 @@ constexpr int kRifleSlotLast = 7;
 
 bool WeaponBehavior::CheckForReload() {
     const bool pastShot = time().now() > static_cast<double>(shootStartTime) + fireRate;
-    if (reloadInProgress() || fireHeld() || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip || !pastShot)
+    if (reloadInProgress() || fireHeld() || ammo <= 0 || !doReload || bulletsLeft >= bulletsPerClip ||
+        !pastShot)
         return false;
     sprintReloadState = true;
     startRoutine("Reload", Reload());
@@ -39,7 +40,8 @@ bool WeaponBehavior::CheckForReload() {
 Routine WeaponBehavior::Reload() {
     if (meleeActive || weaponHidden() || time().levelTime() <= kLevelSettleTime) co_return;
     if (const FPSRigidBodyWalker* walker = FPSWalkerComponent.get())
-        if (walker->sprintActive && (std::abs(horizontal) > kSprintInput || std::abs(vertical) > kSprintInput) &&
+        if (walker->sprintActive &&
+            (std::abs(horizontal) > kSprintInput || std::abs(vertical) > kSprintInput) &&
             !walker->cancelSprint && !walker->sprintReload)
             co_return;
     if (ammo < 1) co_return;
@@ -52,9 +54,10 @@ Routine WeaponBehavior::Reload() {
             other->volume = 1.0f;
             other->play();
         }
-        const char* camera = PistolSprintAnim                                                ? "CamReloadPistol"
-                             : weaponNumber >= kRifleSlotFirst && weaponNumber <= kRifleSlotLast ? "CamReloadAK47"
-                                                                                                 : "CamReloadMP5";
+        const char* camera = PistolSprintAnim ? "CamReloadPistol"
+                             : weaponNumber >= kRifleSlotFirst && weaponNumber <= kRifleSlotLast
+                                 ? "CamReloadAK47"
+                                 : "CamReloadMP5";
         triggerCamera(camera, 1.0f);
         triggerModel("Reload");
     }
