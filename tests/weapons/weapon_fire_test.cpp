@@ -116,6 +116,29 @@ TEST_F(FireTest, AChangeOfClockDropsTheOldSchedule) {
     EXPECT_GE(shots.size(), 2u);
 }
 
+// Below time scale 1 each shot sounds at once and also waits out fireRate of game time.
+TEST_F(FireTest, InSlowTimeShotsSoundAtOnceAndKeepGameTimeApart) {
+    engine.time().setTimeScale(0.5f);
+    std::vector<float> shotTimes;
+    std::vector<std::size_t> heard;
+    button("Fire", true);
+    int left = rifle->bulletsLeft;
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        if (rifle->bulletsLeft != left) {
+            left = rifle->bulletsLeft;
+            shotTimes.push_back(rifle->shootStartTime);
+            heard.push_back(sounds("fireSnd"));
+        }
+    }
+    button("Fire", false);
+    ASSERT_GE(shotTimes.size(), 3u);
+    for (std::size_t i = 1; i < shotTimes.size(); ++i) {
+        EXPECT_GE(shotTimes[i] - shotTimes[i - 1], rifle->fireRate) << "shot " << i;
+        EXPECT_EQ(heard[i], i + 1) << "shot " << i << " was heard in its own frame";
+    }
+}
+
 // --- Fire modes ---
 
 TEST_F(FireTest, SemiAutomaticFiresOncePerPress) {
@@ -221,6 +244,17 @@ Character character(Scene& scene, float distance) {
     chest.add<BoxCollider>().setSize({0.6f, 0.6f, 0.3f});
     chest.add<TestBodyPart>().multiplier = 2.0f;
     return c;
+}
+
+// A shot into water goes on below the surface: the second cast deals its damage.
+TEST_F(FireTest, AShotIntoWaterHitsWhatLiesBelowTheSurface) {
+    SceneObject& water = triggerBox({0.0f, kEye.y, 4.0f}, {3.0f, 3.0f, 0.5f}, "Pond");
+    water.setLayer(layer::kWater);
+    water.tag = std::string(tag::kWater);
+    TestHealth& struck = target(8.0f);
+    rifle->semiAuto = true;
+    holdFor(*rifle, 0.2f);
+    EXPECT_EQ(struck.hits, 1);
 }
 
 TEST_F(FireTest, ABodyPartHandsItsCharacterTheScaledDamage) {
