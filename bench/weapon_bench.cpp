@@ -41,7 +41,12 @@ void BM_PlayerFrameFiring(benchmark::State& state) {
         return;
     }
     engine.controls().setButton("Fire", true);
+    const int rounds = weapon->bulletsLeft + weapon->ammo;
     for (int i = 0; i < 240; ++i) engine.frame(kFrame);  // warm: shots, a reload, buffers at their size
+    if (weapon->bulletsLeft + weapon->ammo == rounds) {
+        state.SkipWithError("the gun does not fire");
+        return;
+    }
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
