@@ -5,9 +5,7 @@
 
 namespace precinct {
 
-void GrenadeObject::onEnable() {
-    startTime = static_cast<float>(time().now());
-}
+void GrenadeObject::onEnable() { startTime = static_cast<float>(time().now()); }
 
 void GrenadeObject::onFrame() {}
 
