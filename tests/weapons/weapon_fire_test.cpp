@@ -192,6 +192,43 @@ TEST_F(FireTest, AfterAReadyingTheWeaponWaitsItsReadyTime) {
     EXPECT_LT(rifle->bulletsLeft, 30);
 }
 
+TEST_F(FireTest, ShootingAndTheShotCountFallBackAfterAPause) {
+    holdFor(*rifle, 0.5f);
+    EXPECT_TRUE(rifle->shooting);
+    EXPECT_GT(rifle->bulletsJustFired, 3);
+    run(0.25f);
+    EXPECT_FALSE(rifle->shooting);
+    EXPECT_GT(rifle->bulletsJustFired, 3);
+    run(0.1f);
+    EXPECT_EQ(rifle->bulletsJustFired, 0);
+}
+
+// Leaving the sprint pose, the weapon waits out its recovery before the first shot.
+class SprintRecoveryTest : public FireTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SprintRecoveryTest, TheFirstShotAfterASprintWaitsTheRecovery) {
+    WeaponBehavior& gun = addWeapon("Pistol", 2);
+    gun.PistolSprintAnim = GetParam();
+    gun.bulletsLeft = 10;
+    hold(gun);
+    run(0.5f);
+    walker->sprintActive = walker->moving = true;
+    walker->inputY = 1.0f;
+    run(0.5f);
+    EXPECT_FALSE(gun.canShoot);
+    walker->sprintActive = walker->moving = false;
+    walker->inputY = 0.0f;
+    const double stopped = now();
+    button("Fire", true);
+    while (gun.bulletsLeft == 10 && now() < stopped + 1.0) frame();
+    button("Fire", false);
+    const float recovery = GetParam() ? 0.2f : 0.4f;
+    EXPECT_NEAR(now() - stopped, recovery, 2.5 * kFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Poses, SprintRecoveryTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "PistolPose" : "RiflePose"; });
+
 // --- Hits ---
 
 class HitLayerTest : public FireTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
