@@ -337,6 +337,22 @@ TEST_F(FireTest, AHitPushesAGravityBodyAlongTheShot) {
     EXPECT_NEAR(v.z, rifle->force * 2.0f / 100.0f, 0.2f);
 }
 
+TEST_F(FireTest, InThirdPersonTheModelShrinksAndShotsFollowTheCamera) {
+    TestHealth& struck = target(8.0f);
+    view->thirdPersonActive = true;
+    camera->transform.setPosition({0.5f, kEye.y, -3.0f});
+    frame();
+    EXPECT_EQ(rifle->weaponMesh->transform.localScale(), glm::vec3(0.001f));
+    EXPECT_FLOAT_EQ(rifle->readyTimeAmt, rifle->readyTime * 0.2f);
+    rifle->semiAuto = true;
+    holdFor(*rifle, 0.2f);
+    EXPECT_EQ(struck.hits, 1);
+    EXPECT_GT(rifle->lookDirection.z, 0.9f);
+    view->thirdPersonActive = false;
+    frame();
+    EXPECT_EQ(rifle->weaponMesh->transform.localScale(), rifle->initialWeaponMeshScale);
+}
+
 // --- Melee ---
 
 class MeleeReachTest : public FireTest, public ::testing::WithParamInterface<std::pair<float, bool>> {};
