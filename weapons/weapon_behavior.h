@@ -22,6 +22,7 @@ class AudioSource;
 class CameraControl;
 class CamAndWeapAnims;
 class CapsuleCollider;
+class Collider;
 class FPSPlayer;
 class FPSRigidBodyWalker;
 class InputControl;
@@ -49,7 +50,7 @@ public:
     Handle<CameraControl> CameraControlComponent;
     Handle<WeaponPivot> WeaponPivotComponent;
     Handle<CamAndWeapAnims> CamAndWeapAnimsComponent;
-    Template weaponDropObj;  // thrown out when the weapon is dropped; empty: nothing is thrown
+    Template weaponDropObj;   // thrown out when the weapon is dropped; empty: nothing is thrown
     ObjectHandle weaponMesh;  // scene-set: the visible model
     glm::vec3 initialWeaponMeshScale{1.0f};
     bool thirdpersonState = false;
@@ -131,10 +132,10 @@ public:
     bool initialSilentShots = false;
     bool fireableUnderwater = true;
     bool waterFireState = false;
-    bool unarmed = false;          // the empty-hands weapon
-    bool doReload = true;          // has a magazine; false: every shot comes straight from `ammo`
-    bool nonReloadWeapon = false;  // a weapon without magazine that stays in hand when `ammo` is spent
-    bool swingSide = false;        // the next melee swing goes right
+    bool unarmed = false;           // the empty-hands weapon
+    bool doReload = true;           // has a magazine; false: every shot comes straight from `ammo`
+    bool nonReloadWeapon = false;   // a weapon without magazine that stays in hand when `ammo` is spent
+    bool swingSide = false;         // the next melee swing goes right
     float shootStartTime = -16.0f;  // game time of the last shot; -1 from start-up
     // The spent mark of a thrown weapon with no `ammo` left: it only hides the model. (Kept apart from
     // the walker's own hiding, so a switch away from a spent grenade never depends on update order.)
@@ -221,6 +222,7 @@ public:
 
     // Muzzle effects and tracers.
     ObjectHandle muzzleFlash;
+    float muzzleFlashReduction = 6.5f;  // flash fade rate; the fire-mode switch sets it per mode
     bool useLight = false;
     int bulletsJustFired = 0;  // shots without a pause
     bool muzzActive = true;
@@ -293,6 +295,58 @@ public:
     void PlayerAltAutoFireSources(double playTime);
     // The reload routine; always started and stopped by name, "Reload".
     Routine Reload();
+
+private:
+    void findCollaborators();
+    bool alive() const;
+    bool reloadInProgress() const;
+    bool weaponHidden() const;
+    bool readied(double now) const;
+    bool switchLocked() const;
+    bool thirdPerson() const;
+    bool deadZoneAiming() const;
+    bool aimingGun() const;
+    bool fireHeld() const;
+    bool isMelee() const { return meleeSwingDelay > 0.0f || meleeActive; }
+    bool spentThrowableNow() const;
+    Animator* cameraAnimator() const;
+    void triggerModel(const char* trigger);
+    void triggerCamera(const char* trigger, float speed);
+    void playOnOther(const ClipRef& clip);
+
+    // Every-frame steps, in frame order.
+    void lookStep();
+    void thirdPersonStep();
+    void spentThrowableStep();
+    void originStep();
+    void hudFeed();
+    void reloadFlagStep(double now);
+    void reloadInterruption(double now);
+    void stanceStep(double now);
+    void setReady(double now, bool resetSprintReload);
+    void fireButtonStep(double now);
+    void emptyClick();
+    void fireModeSwitch();
+    void sprintPose(double now);
+    void audioPitch();
+    void reloadKey(double now);
+    void pullAndRelease(double now);
+    void offhandMelee(double now);
+    void fireInput(double now);
+    void weaponAngles(float dt);
+
+    // Shot pieces.
+    bool fireGate(double now);
+    void shotSound();
+    void resolvePellet(bool strike, glm::vec3 camPos, glm::vec3 camForward, glm::vec3 chest, float camDist);
+    void spawnProjectile(glm::vec3 camPos, glm::quat camRotation, glm::vec3 camForward, float camDist);
+    bool meleeSweep(bool strike, glm::vec3 camPos, glm::vec3 camForward);
+    bool strikeTargetDisabled(const SceneObject& struck) const;
+    void completeMagazine();
+    void resetShellReload();
+
+    std::vector<Collider*> projectileColliders_;  // scratch for a spawned projectile's colliders
+    bool modelHiddenAsSpent_ = false;
 };
 
 }  // namespace precinct

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_controls_view.h"
+#include "player/ammo_text.h"
 #include "player/health_text.h"
 #include "player/hunger_text.h"
 #include "player/level_load_fade.h"
@@ -214,6 +215,7 @@ void buildPlayerReadouts(Scene& scene, SceneObject& canvas, PlayerHud& hud) {
         readout(scene, canvas, "Thirst", {{0.0f, 1.0f}, {300, 40}, {180, -360}}, kReadoutSize);
     addReadout<ThirstText>(thirst);
     const Readout ammo = readout(scene, canvas, "Ammo", {{1.0f, 0.0f}, {260, 40}, {-150, 520}}, kReadoutSize);
+    addReadout<AmmoText>(ammo);
     const Readout help = readout(scene, canvas, "Help", {{0.5f, 1.0f}, {600, 40}, {0, -100}}, 24);
     const Readout wave = readout(scene, canvas, "Wave", {{0.5f, 1.0f}, {300, 40}, {0, -140}}, kReadoutSize);
     const Readout warmup =
