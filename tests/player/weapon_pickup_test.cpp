@@ -42,6 +42,9 @@ protected:
 
 TEST_F(WeaponPickupTest, ADroppedWeaponIsPickedUpAgainWithTheUseControl) {
     arm(kPistol, {kKnife, kPistol, kShotgun});
+    // A loaded shotgun comes up after the drop: an empty one would start reloading, and the use
+    // control does nothing during a reload.
+    weapon(kShotgun).bulletsLeft = weapon(kShotgun).bulletsPerClip;
     startAndSettle();
     press("Drop Weapon");
     finishSwitch();
