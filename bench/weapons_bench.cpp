@@ -58,25 +58,40 @@ struct ShootingMission {
                 gun->ammo = gun->maxAmmo;
             }
     }
+
+    std::uint64_t shotsFired() const {
+        const PlayerWeapons* w = weapons.get();
+        const WeaponBehavior* gun = w ? w->CurrentWeaponBehaviorComponent.get() : nullptr;
+        return gun ? static_cast<std::uint64_t>(gun->bulletsPerClip - gun->bulletsLeft) : 0;
+    }
 };
 
 void runFrames(benchmark::State& state, bool trigger) {
     ShootingMission m;
     m.engine.controls().setButton("Fire", trigger);
+    std::uint64_t warmShots = 0;
     for (int i = 0; i < 240; ++i) {  // warm: the decal and sound rings go round at least once
         m.steady();
         m.engine.frame(kFrame);
+        warmShots += m.shotsFired();
+    }
+    if (trigger && warmShots == 0) {
+        state.SkipWithError("the gun does not fire");
+        return;
     }
     std::uint64_t allocations = 0;
+    std::uint64_t shots = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         m.steady();
         bench::AllocationScope scope;
         m.engine.frame(kFrame);
         allocations += scope.count();
+        shots += m.shotsFired();
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["shots_per_frame"] = static_cast<double>(shots) / static_cast<double>(frames);
 }
 
 void BM_AutomaticFireFrame(benchmark::State& state) {
