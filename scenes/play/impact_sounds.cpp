@@ -25,16 +25,17 @@ ImpactSounds make() {
     auto seedFor = [&] { return Random::mix(kImpactSeed, ++next); };
     for (int s = 0; s < kImpactSurfaceCount; ++s) {
         const auto surface = static_cast<ImpactSurface>(s);
-        const std::string prefix = "impact." + std::string(kSurfaceNames[static_cast<std::size_t>(s)]) + ".";
+        const std::string surfaceName(kSurfaceNames[static_cast<std::size_t>(s)]);
         for (int t = 0; t < ImpactSounds::kTakes; ++t) {
-            sounds.gun[static_cast<std::size_t>(s)].push_back(
-                clip(prefix + std::to_string(t), synth::bulletImpact(surface, seedFor())));
+            sounds.gun[static_cast<std::size_t>(s)].push_back(clip(
+                "hit." + surfaceName + "." + std::to_string(t), synth::bulletImpact(surface, seedFor())));
             if (kHasMelee[static_cast<std::size_t>(s)])
                 sounds.melee[static_cast<std::size_t>(s)].push_back(
-                    clip(prefix + "melee." + std::to_string(t), synth::meleeImpact(surface, seedFor())));
+                    clip("melee." + surfaceName + "." + std::to_string(t),
+                         synth::meleeImpact(surface, seedFor())));
         }
     }
-    sounds.blast = clip("grenade.explosion", synth::explosion(seedFor()));
+    sounds.blast = clip("grenade.blast", synth::explosion(seedFor()));
     return sounds;
 }
 

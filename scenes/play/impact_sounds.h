@@ -2,10 +2,10 @@
 // The synthesised sounds of impacts and of the thrown grenade's blast. Made once, the first time a
 // play scene (or a test) asks, and shared by every later load: clips are immutable.
 //
-// Clip names, which the "sound" events show:
-//   impact.<surface>.<take>         surface: default metal wood water glass flesh stone; take 0..2
-//   impact.<surface>.melee.<take>   surface: default metal wood flesh stone
-//   grenade.explosion
+// Clip names, which the "sound" events show (short enough to be stored without a heap block):
+//   hit.<surface>.<take>     bullets; surface: default metal wood water glass flesh stone; take 0..2
+//   melee.<surface>.<take>   melee strikes; surface: default metal wood flesh stone
+//   grenade.blast
 #include <array>
 #include <vector>
 

@@ -10,7 +10,7 @@
 namespace precinct::testing {
 namespace {
 
-constexpr const char* kBlast = "grenade.explosion";
+constexpr const char* kBlast = "grenade.blast";
 constexpr glm::quat kIdentity{1, 0, 0, 0};
 
 // The play scene's grenades in the pool, thrown as the weapon throws them: taken from the pool and
