@@ -37,7 +37,7 @@ constexpr ParticleBlend kAdd = ParticleBlend::Additive;
 // Impacts fly along the surface normal; bursts of the surfaces that push their particles get their
 // speeds redrawn around `speed` by the weapon effects.
 constexpr Burst kMetal[] = {
-    {"Sparks", kSparkSprite, kAdd, {1.0f, 0.75f, 0.35f, 1.0f}, 7.0f, 0.25f, 0.04f, 0.5f, 1.0f, 14, 35},
+    {"Sparks", kSparkSprite, kAdd, {1.0f, 0.8f, 0.4f, 1.0f}, 7.0f, 0.3f, 0.06f, 0.5f, 1.0f, 16, 35},
     {"Smoke", kSmokeSprite, kAlpha, {0.55f, 0.55f, 0.55f, 0.5f}, 0.5f, 0.8f, 0.12f, 3.0f, 0.0f, 2, 30},
 };
 constexpr Burst kStone[] = {
