@@ -7,144 +7,58 @@ namespace precinct::synth {
 
 namespace {
 
-// An impact is a crack of high-passed noise, a body of low-passed noise, the surface's own ringing,
-// and what falls or flies after it: grains (grit, chips) and chimes (glass shards) scattered over
-// the tail.
+// An impact is a crack of high-passed noise, a body of low-passed noise, the surface's own ringing
+// (its modes, below), and what falls or flies after it: grains (grit, chips) and chimes (glass
+// shards) scattered over the tail.
 struct ImpactRecipe {
     float length;
     float crackGain, crackTau, crackHighpass;
     float bodyGain, bodyTau, bodyLowpass;
-    std::array<Mode, 4> modes;  // gain 0: unused
     int grains;
     float grainHz, grainGain;
     int chimes;
     float chimeLowHz, chimeHighHz;
 };
+using Modes = std::array<Mode, 4>;  // gain 0: unused
 
-// Bullet impacts by surface; Water is made by splash().
+// Bullet impacts by surface; Water is made by splash(). Metal pings, wood knocks, flesh thuds.
 constexpr std::array<ImpactRecipe, kImpactSurfaceCount> kBullets{{
-    {0.3f, 1.0f, 0.004f, 2500, 0.5f, 0.02f, 2000, {}, 10, 3000, 0.35f, 0, 0, 0},  // Default
-    {0.6f,
-     0.8f,
-     0.002f,
-     4000,
-     0.2f,
-     0.01f,
-     3000,
-     {{{2650, 0.12f, 0.5f}, {3970, 0.08f, 0.35f}, {5830, 0.05f, 0.25f}, {1420, 0.18f, 0.2f}}},
-     0,
-     0,
-     0,
-     0,
-     0,
-     0},  // Metal
-    {0.35f,
-     0.7f,
-     0.003f,
-     2000,
-     0.6f,
-     0.03f,
-     1500,
-     {{{330, 0.04f, 0.6f}, {740, 0.025f, 0.35f}, {1450, 0.015f, 0.2f}, {}}},
-     6,
-     2200,
-     0.3f,
-     0,
-     0,
-     0},                                                                         // Wood
-    {0.5f, 0, 0, 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0},                              // Water
-    {0.7f, 1.0f, 0.003f, 3500, 0.3f, 0.01f, 5000, {}, 0, 0, 0, 14, 3000, 7500},  // Glass
-    {0.3f,
-     0.15f,
-     0.003f,
-     1500,
-     1.0f,
-     0.05f,
-     500,
-     {{{95, 0.05f, 0.8f}, {}, {}, {}}},
-     0,
-     0,
-     0,
-     0,
-     0,
-     0},                                                                            // Flesh
-    {0.45f, 1.0f, 0.003f, 3000, 0.5f, 0.015f, 2500, {}, 18, 3800, 0.45f, 0, 0, 0},  // Stone
+    {0.3f, 1.0f, 0.004f, 2500, 0.5f, 0.02f, 2000, 10, 3000, 0.35f, 0, 0, 0},    // Default
+    {0.6f, 0.8f, 0.002f, 4000, 0.2f, 0.01f, 3000, 0, 0, 0, 0, 0, 0},            // Metal
+    {0.35f, 0.7f, 0.003f, 2000, 0.6f, 0.03f, 1500, 6, 2200, 0.3f, 0, 0, 0},     // Wood
+    {0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                 // Water
+    {0.7f, 1.0f, 0.003f, 3500, 0.3f, 0.01f, 5000, 0, 0, 0, 14, 3000, 7500},     // Glass
+    {0.3f, 0.15f, 0.003f, 1500, 1.0f, 0.05f, 500, 0, 0, 0, 0, 0, 0},            // Flesh
+    {0.45f, 1.0f, 0.003f, 3000, 0.5f, 0.015f, 2500, 18, 3800, 0.45f, 0, 0, 0},  // Stone
+}};
+constexpr std::array<Modes, kImpactSurfaceCount> kBulletModes{{
+    {},                                                                                        // Default
+    {{{2650, 0.12f, 0.5f}, {3970, 0.08f, 0.35f}, {5830, 0.05f, 0.25f}, {1420, 0.18f, 0.2f}}},  // Metal
+    {{{330, 0.04f, 0.6f}, {740, 0.025f, 0.35f}, {1450, 0.015f, 0.2f}, {}}},                    // Wood
+    {},
+    {},
+    {{{95, 0.05f, 0.8f}, {}, {}, {}}},  // Flesh
+    {},
 }};
 
-// Melee strikes: the blade or butt lands with more weight and less crack.
+// Melee strikes: the blade or butt lands with more weight and less crack; metal clangs, wood chops.
 constexpr std::array<ImpactRecipe, kImpactSurfaceCount> kMelee{{
-    {0.35f,
-     0.4f,
-     0.006f,
-     1500,
-     1.0f,
-     0.04f,
-     900,
-     {{{160, 0.04f, 0.5f}, {}, {}, {}}},
-     6,
-     2000,
-     0.25f,
-     0,
-     0,
-     0},
-    {0.9f,
-     0.5f,
-     0.003f,
-     3000,
-     0.4f,
-     0.02f,
-     2000,
-     {{{880, 0.3f, 0.6f}, {1870, 0.22f, 0.4f}, {3140, 0.15f, 0.3f}, {520, 0.35f, 0.25f}}},
-     0,
-     0,
-     0,
-     0,
-     0,
-     0},  // Metal: a clang
-    {0.4f,
-     0.4f,
-     0.004f,
-     1800,
-     0.9f,
-     0.04f,
-     1200,
-     {{{210, 0.06f, 0.7f}, {480, 0.04f, 0.4f}, {990, 0.025f, 0.2f}, {}}},
-     4,
-     1800,
-     0.3f,
-     0,
-     0,
-     0},                                                                         // Wood: a chop
-    {0.5f, 0, 0, 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0},                              // Water
-    {0.7f, 1.0f, 0.003f, 3500, 0.3f, 0.01f, 5000, {}, 0, 0, 0, 14, 3000, 7500},  // Glass
-    {0.35f,
-     0.1f,
-     0.004f,
-     1200,
-     1.0f,
-     0.07f,
-     400,
-     {{{75, 0.07f, 0.9f}, {}, {}, {}}},
-     0,
-     0,
-     0,
-     0,
-     0,
-     0},  // Flesh
-    {0.45f,
-     0.7f,
-     0.004f,
-     2500,
-     0.8f,
-     0.025f,
-     1500,
-     {{{240, 0.02f, 0.4f}, {}, {}, {}}},
-     10,
-     3200,
-     0.4f,
-     0,
-     0,
-     0},
+    {0.35f, 0.4f, 0.006f, 1500, 1.0f, 0.04f, 900, 6, 2000, 0.25f, 0, 0, 0},    // Default
+    {0.9f, 0.5f, 0.003f, 3000, 0.4f, 0.02f, 2000, 0, 0, 0, 0, 0, 0},           // Metal
+    {0.4f, 0.4f, 0.004f, 1800, 0.9f, 0.04f, 1200, 4, 1800, 0.3f, 0, 0, 0},     // Wood
+    {0.5f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},                                // Water
+    {0.7f, 1.0f, 0.003f, 3500, 0.3f, 0.01f, 5000, 0, 0, 0, 14, 3000, 7500},    // Glass
+    {0.35f, 0.1f, 0.004f, 1200, 1.0f, 0.07f, 400, 0, 0, 0, 0, 0, 0},           // Flesh
+    {0.45f, 0.7f, 0.004f, 2500, 0.8f, 0.025f, 1500, 10, 3200, 0.4f, 0, 0, 0},  // Stone
+}};
+constexpr std::array<Modes, kImpactSurfaceCount> kMeleeModes{{
+    {{{160, 0.04f, 0.5f}, {}, {}, {}}},
+    {{{880, 0.3f, 0.6f}, {1870, 0.22f, 0.4f}, {3140, 0.15f, 0.3f}, {520, 0.35f, 0.25f}}},  // Metal
+    {{{210, 0.06f, 0.7f}, {480, 0.04f, 0.4f}, {990, 0.025f, 0.2f}, {}}},                   // Wood
+    {},
+    {},
+    {{{75, 0.07f, 0.9f}, {}, {}, {}}},
+    {{{240, 0.02f, 0.4f}, {}, {}, {}}},
 }};
 
 void addNoise(Samples& out, Noise& noise, float tau, float gain, float lowpass, float highpass) {
@@ -185,7 +99,8 @@ Samples splash(Noise& noise, float weight) {
     return out;
 }
 
-Samples make(const ImpactRecipe& r, ImpactSurface surface, std::uint64_t seed, float weight) {
+Samples make(const ImpactRecipe& r, const Modes& ringing, ImpactSurface surface, std::uint64_t seed,
+             float weight) {
     Noise noise(seed);
     if (surface == ImpactSurface::Water) {
         Samples out = splash(noise, weight);
@@ -197,7 +112,7 @@ Samples make(const ImpactRecipe& r, ImpactSurface surface, std::uint64_t seed, f
     Samples out = silence(r.length);
     addNoise(out, noise, r.crackTau, r.crackGain, 16000, r.crackHighpass * pitch);
     addNoise(out, noise, r.bodyTau, r.bodyGain, r.bodyLowpass * pitch, 40);
-    std::array<Mode, 4> modes = r.modes;
+    Modes modes = ringing;
     for (Mode& m : modes) m.hz *= pitch;
     addModes(out, 0, modes);
     for (int g = 0; g < r.grains; ++g) {
@@ -219,11 +134,13 @@ Samples make(const ImpactRecipe& r, ImpactSurface surface, std::uint64_t seed, f
 }  // namespace
 
 Samples bulletImpact(ImpactSurface surface, std::uint64_t seed) {
-    return make(kBullets[static_cast<std::size_t>(surface)], surface, seed, 1.0f);
+    const auto s = static_cast<std::size_t>(surface);
+    return make(kBullets[s], kBulletModes[s], surface, seed, 1.0f);
 }
 
 Samples meleeImpact(ImpactSurface surface, std::uint64_t seed) {
-    return make(kMelee[static_cast<std::size_t>(surface)], surface, seed, 1.6f);
+    const auto s = static_cast<std::size_t>(surface);
+    return make(kMelee[s], kMeleeModes[s], surface, seed, 1.6f);
 }
 
 }  // namespace precinct::synth
