@@ -3,7 +3,10 @@
 // pool of 256 particles and re-aiming them along the surface normal, over 200 pooled bullet marks of
 // the five kinds whose alpha the fade writes every frame, in front of a wall of static crates. Reports
 // the draw calls, the static re-bakes (there should be none) and the heap allocations a frame makes
-// once warm.
+// once warm. And the game's side of the same moments, headless: ten shots a frame landing on tagged
+// walls through WeaponEffects, each an impact burst, a one-shot sound and a pooled decal.
+//
+//   build/precinct_bench --benchmark_filter='Impact'
 #include <array>
 #include <memory>
 #include <span>
@@ -15,6 +18,8 @@
 #include "alloc_counter.h"
 #include "offscreen_drawing.h"
 #include "platform/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/procedural_art.h"
 #include "platform/render/gl/renderer.h"
@@ -23,6 +28,11 @@
 #include "platform/render/scene_render_settings.h"
 #include "platform/scene.h"
 #include "platform/window/window.h"
+#include "scenes/play/impact_effects.h"
+#include "scenes/play/object_pool.h"
+#include "scenes/play/player_rig.h"
+#include "weapons/weapon_effects.h"
+#include "world/qor_object_pool.h"
 
 namespace precinct {
 namespace {
@@ -144,6 +154,76 @@ void BM_RenderImpactEffects(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RenderImpactEffects)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The player's rig, the play scene's effect objects and object pool (its real sizes), and a wall of
+// tagged panels 10 m ahead: one column per surface, so ten shots a frame land on every kind.
+struct ShotsScene {
+    static constexpr int kShotsPerFrame = 10;
+    static constexpr std::string_view kTags[] = {"Stone", "Metal", "Wood",  "Glass",
+                                                 "Dirt",  "Flesh", "Water", "Untagged"};
+
+    Engine engine;
+    PhysicsWorld physics{engine};
+    Handle<WeaponEffects> effects;
+    std::uint64_t shot = 0;
+
+    ShotsScene() {
+        engine.registerScene("Shots", [this](Scene& s) {
+            SceneObject& floor = s.create("Ground");
+            floor.transform.setPosition({0, -0.5f, 0});
+            floor.add<BoxCollider>().setSize({40, 1, 40});
+            const PlayerRig rig = buildPlayerRig(s);
+            effects = rig.weapons->object().get<WeaponEffects>();
+            buildImpactEffects(s, *effects);
+            buildObjectPool(s);
+            for (std::size_t i = 0; i < std::size(kTags); ++i) {
+                SceneObject& panel = s.create("Panel");
+                panel.tag = std::string(kTags[i]);
+                panel.transform.setPosition({static_cast<float>(i) - 3.5f, 1.5f, 10.5f});
+                panel.add<BoxCollider>().setSize({1, 3, 1});
+            }
+        });
+        engine.loadSceneNow(0);
+        engine.frame(kFrame);
+    }
+
+    // One frame of fire: ten rays from the eye fanned across the panels, each hit with its impact
+    // and, as a player's shot does, its mark; then the frame.
+    void frame() {
+        WeaponEffects& fx = *effects;
+        for (int i = 0; i < kShotsPerFrame; ++i, ++shot) {
+            const float across = static_cast<float>(shot % 37) / 36.0f * 7.8f - 3.9f;
+            const float up = static_cast<float>(shot % 11) / 10.0f * 2.4f - 1.2f;
+            Hit hit;
+            if (!physics.raycast({0, 1.5f, 0}, {across, up, 10.0f}, hit, 50.0f)) continue;
+            fx.ImpactEffects(hit.collider.get(), hit.point, false, false, hit.normal);
+            fx.BulletMarks(hit, shot % 5 == 0);
+        }
+        engine.frame(kFrame);
+    }
+};
+
+void BM_ImpactsAndMarksPerFrame(benchmark::State& state) {
+    ShotsScene s;
+    // Warm: the decal and sound rings have gone round several times, so every copy has been out,
+    // every wall holds its marks and every buffer has its size.
+    for (int i = 0; i < 600; ++i) s.frame();
+    const QorObjectPool& pool = *QorObjectPool::instance;
+    const std::uint64_t takenBefore = pool.stats.takenOver;
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        s.frame();
+        allocations += scope.count();
+        ++frames;
+    }
+    state.counters["shots_per_frame"] = ShotsScene::kShotsPerFrame;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["taken_over_per_frame"] =
+        static_cast<double>(pool.stats.takenOver - takenBefore) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ImpactsAndMarksPerFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct

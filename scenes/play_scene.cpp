@@ -10,8 +10,10 @@
 #include "scenes/play/city.h"
 #include "scenes/play/environments.h"
 #include "scenes/play/hud.h"
+#include "scenes/play/impact_effects.h"
 #include "scenes/play/object_pool.h"
 #include "scenes/play/player_rig.h"
+#include "weapons/weapon_effects.h"
 
 namespace precinct {
 namespace {
@@ -72,6 +74,7 @@ void buildPlayScene(Scene& scene) {
     const PlayerRig rig = buildPlayerRig(scene);
     manager.Player = rig.player;
     manager.playerWeapons = rig.weapons;
+    buildImpactEffects(scene, *rig.weapons->object().get<WeaponEffects>());
 
     manager.npcCount = scene.create(kNpcManagerName).add<NPCRegistry>();
     buildObjectPool(scene);

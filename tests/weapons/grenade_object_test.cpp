@@ -1,0 +1,141 @@
+#include "weapons/grenade_object.h"
+
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "effects_fixture.h"
+#include "platform/physics/rigid_body.h"
+
+namespace precinct::testing {
+namespace {
+
+constexpr const char* kBlast = "grenade.blast";
+constexpr glm::quat kIdentity{1, 0, 0, 0};
+
+// The play scene's grenades in the pool, thrown as the weapon throws them: taken from the pool and
+// armed in the same frame.
+class GrenadeObjectTest : public EffectsTest {
+protected:
+    GrenadeObject& toss(glm::vec3 at, float fuse) {
+        SceneObject* copy = pool->SpawnPooledObj(kGrenadePoolIndex, at, kIdentity);
+        EXPECT_NE(copy, nullptr);
+        GrenadeObject& grenade = *copy->get<GrenadeObject>();
+        grenade.Arm(fuse);
+        return grenade;
+    }
+    static bool live(const GrenadeObject& g) { return g.object().activeSelf(); }
+    std::size_t blasts() { return engine.events().count("sound", kBlast); }
+    // Frames until `seconds` of game time have passed since `from`.
+    void runTo(double from, double seconds) {
+        while (engine.time().now() - from < seconds - 1e-6) frame();
+    }
+};
+
+TEST_F(GrenadeObjectTest, TheCopiesFindTheSceneEffectsAndCarryTheBlastSound) {
+    for (const ObjectHandle& copy : pool->objRegistry[kGrenadePoolIndex].pooledObjs) {
+        const GrenadeObject* g = copy->get<GrenadeObject>();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->WeaponEffectsComponent, effects);
+        ASSERT_TRUE(g->blastSound);
+        EXPECT_EQ(g->blastSound->name(), kBlast);
+    }
+}
+
+TEST_F(GrenadeObjectTest, WhenTheFuseRunsOutItBlastsWhereItLiesAndGoesBackToThePool) {
+    const double thrown = engine.time().now();
+    GrenadeObject& grenade = toss({2, 1, 3}, 2.2f);
+    runTo(thrown, 2.15);
+    EXPECT_TRUE(live(grenade));
+    EXPECT_EQ(blasts(), 0u);
+    const glm::vec3 lying = grenade.transform().position();
+    EXPECT_NEAR(lying.y, 0.05f, 0.02f) << "it fell to the floor";
+
+    runTo(thrown, 2.25);
+    EXPECT_FALSE(live(grenade));
+    EXPECT_EQ(grenade.object().parent(), &pool->object());
+    EXPECT_EQ(blasts(), 1u);
+    ASSERT_NE(lastEmitter(), nullptr);
+    EXPECT_LT(glm::distance(lastEmitter()->object().transform.position(), lying), 0.01f);
+    EXPECT_FLOAT_EQ(lastEmitter()->volume, 1.0f);
+    SceneObject& blast = *effects->explosion;
+    EXPECT_TRUE(blast.activeInHierarchy());
+    EXPECT_LT(glm::distance(blast.transform.position(), lying), 0.01f);
+
+    run(3.0f);
+    EXPECT_EQ(blasts(), 1u) << "one blast per throw";
+}
+
+// Mended: the ring hands out a copy that is still live when more are thrown than it holds; its new
+// fuse starts at the new throw, not at the old one.
+TEST_F(GrenadeObjectTest, ArmingACopyTheRingTakesOverWhileLiveGivesItAFreshFuse) {
+    const double first = engine.time().now();
+    std::vector<GrenadeObject*> thrown;
+    for (int i = 0; i < kGrenadeCount; ++i) thrown.push_back(&toss({static_cast<float>(i), 1, 3}, 2.0f));
+    runTo(first, 1.5);
+    const double again = engine.time().now();
+    GrenadeObject& retaken = toss({0, 1, 6}, 2.0f);
+    ASSERT_EQ(&retaken, thrown.front());
+    EXPECT_EQ(pool->stats.takenOver, 1u);
+
+    runTo(first, 2.1);
+    EXPECT_TRUE(live(retaken)) << "went off on the old fuse";
+    EXPECT_EQ(blasts(), static_cast<std::size_t>(kGrenadeCount - 1));
+    runTo(again, 1.95);
+    EXPECT_TRUE(live(retaken));
+    runTo(again, 2.05);
+    EXPECT_FALSE(live(retaken));
+    EXPECT_EQ(blasts(), static_cast<std::size_t>(kGrenadeCount));
+}
+
+TEST_F(GrenadeObjectTest, RearmingRestartsTheFuseFromNowAndGivesOneBlast) {
+    const double first = engine.time().now();
+    GrenadeObject& grenade = toss({0, 1, 3}, 0.5f);
+    runTo(first, 0.45);
+    grenade.Arm(1.0f);
+    const double rearmed = engine.time().now();
+    runTo(rearmed, 0.95);
+    EXPECT_TRUE(live(grenade));
+    EXPECT_EQ(blasts(), 0u);
+    runTo(rearmed, 1.05);
+    EXPECT_EQ(blasts(), 1u);
+}
+
+TEST_F(GrenadeObjectTest, ACopyTakenWithoutArmingTimesItsFuseFromItsActivation) {
+    GrenadeObject& idle = *pool->objRegistry[kGrenadePoolIndex].pooledObjs[0]->get<GrenadeObject>();
+    idle.fuseTimeAmt = 1.0f;
+    run(2.0f);  // lying in the pool does not run the fuse
+    const double taken = engine.time().now();
+    ASSERT_EQ(pool->SpawnPooledObj(kGrenadePoolIndex, {0, 1, 3}, kIdentity), &idle.object());
+    EXPECT_FLOAT_EQ(idle.startTime, static_cast<float>(taken));
+    runTo(taken, 0.95);
+    EXPECT_TRUE(live(idle));
+    runTo(taken, 1.05);
+    EXPECT_FALSE(live(idle));
+}
+
+TEST_F(GrenadeObjectTest, PausedTimeHoldsTheFuse) {
+    const double thrown = engine.time().now();
+    GrenadeObject& grenade = toss({0, 1, 3}, 1.0f);
+    runTo(thrown, 0.5);
+    engine.time().setTimeScale(0.0f);
+    for (int i = 0; i < 300; ++i) frame();
+    EXPECT_TRUE(live(grenade));
+    engine.time().setTimeScale(1.0f);
+    runTo(thrown, 1.05);
+    EXPECT_FALSE(live(grenade));
+}
+
+TEST_F(GrenadeObjectTest, AGrenadeWithoutEffectsOrSoundStillGoesBackToThePool) {
+    const double thrown = engine.time().now();
+    GrenadeObject& grenade = toss({0, 1, 3}, 0.5f);
+    grenade.blastSound.reset();
+    grenade.WeaponEffectsComponent.reset();
+    runTo(thrown, 0.55);
+    EXPECT_FALSE(live(grenade));
+    EXPECT_EQ(blasts(), 0u);
+    EXPECT_FALSE(effects->explosion->activeSelf());
+}
+
+}  // namespace
+}  // namespace precinct::testing
