@@ -17,7 +17,7 @@ inline constexpr const char* kWeaponModelName = "Model";
 inline constexpr const char* kMuzzleFlashName = "Muzzle Flash";
 inline constexpr const char* kShotOriginName = "Shot Origin";
 // Where the first-person models sit in front of the camera: right of and below the eye.
-inline constexpr glm::vec3 kWeaponModelOffset{0.2f, -0.2f, 0.35f};
+inline constexpr glm::vec3 kWeaponModelOffset{0.16f, -0.17f, 0.55f};
 // A dropped weapon's mass, kilograms.
 inline constexpr float kDroppedWeaponMass = 3.0f;
 
