@@ -44,15 +44,16 @@ public:
     bool sprintSwitching = false;           // a sprint-pose change is in its lock window
     bool displayingGrenade = false;         // a grenade type is shown after a grenade-select press
     float grenDisplayTime = 0.0f;
-    int grenadeWeapon = 0;                   // slot of the grenade type chosen
-    int currentGrenade = 0;                  // index into grenadeOrder
+    int grenadeWeapon = 0;                  // slot of the grenade type chosen
+    int currentGrenade = 0;                 // index into grenadeOrder
     std::vector<ObjectHandle> grenadeOrder;  // the grenade-type weapon objects, each also in weaponOrder
     Handle<WeaponBehavior> GrenadeWeaponBehaviorComponent;
-    int prevWepToGrenIndex = 0;       // slot to return to after a grenade display or throw
-    bool pullGrenadeState = false;    // the off-hand grenade is held (grenade control still down)
-    bool grenadeThrownState = false;  // the off-hand grenade has left the hand: switch back
-    bool offhandThrowActive = false;  // an off-hand throw is under way
-    ClipRef changesnd;                // played on the player when a switch starts
+    int prevWepToGrenIndex = 0;             // slot to return to after a grenade display or throw
+    bool pullGrenadeState = false;          // the off-hand grenade is held (grenade control still down)
+    bool grenadeThrownState = false;        // the off-hand grenade has left the hand: switch back
+    bool offhandThrowActive = false;        // an off-hand throw is under way
+
+    ClipRef changesnd;  // scene-set: the weapon-change sound
 
     void listFields(FieldVisitor& f) const override;
     // After the level manager has armed `firstWeapon`: numbers the slots, selects `firstWeapon`
