@@ -17,7 +17,7 @@ struct Edges {
 };
 
 class TouchControlsTest : public EngineTest {
-protected:
+  protected:
     TouchControls& controls = engine.controls();
     void frame() { engine.frame(kFrame); }
 
