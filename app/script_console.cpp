@@ -44,6 +44,7 @@ const ScriptConsole::Command ScriptConsole::kCommands[] = {
     {"print", 1, 2, "PATH [Component.field] or pref KEY", &ScriptConsole::print},
     {"damage", 2, 2, "PATH AMOUNT", &ScriptConsole::damage},
     {"place", 4, 5, "PATH X Y Z [YAW]", &ScriptConsole::place},
+    {"aim", 1, 1, "PATH", &ScriptConsole::aim},
     {"screenshot", 1, 1, "FILE", &ScriptConsole::screenshot},
     {"quit", 0, 0, "", &ScriptConsole::quit},
 };

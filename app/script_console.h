@@ -92,6 +92,8 @@ private:
     Step printField(Words args);
     Step damage(Words args);
     Step place(Words args);
+    // In console_aim.cpp.
+    Step aim(Words args);
     Step screenshot(Words args);
     Step quit(Words args);
 

@@ -1,5 +1,6 @@
 #include "flow/level_manager.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -83,6 +84,7 @@ void Level_Manager::onStart() {
     facadeShowInterstitial();
     levelmanager = this;
     armStartingWeapon();
+    handOutGrenades();
     deathCount = 0;
     headSots = 0;
     _enemyCountTxt = nullptr;
@@ -112,6 +114,37 @@ void Level_Manager::armStartingWeapon() {
     }
 }
 
+void Level_Manager::handOutGrenades() {
+    _grenadeAmmoTxt = nullptr;
+    if (SceneObject* readout = _grenadeAmmo.get())
+        if (SceneObject* first = readout->child(0)) _grenadeAmmoTxt = first->get<Text>();
+    if (Text* t = _grenadeAmmoTxt.get()) t->text.reserve(kReadoutCapacity);
+    grenadeWeapon = nullptr;
+    shownGrenades = -1;
+    const PlayerWeapons* weapons = playerWeapons.get();
+    const SceneObject* first =
+        weapons && !weapons->grenadeOrder.empty() ? weapons->grenadeOrder.front().get() : nullptr;
+    WeaponBehavior* grenades = first ? first->get<WeaponBehavior>() : nullptr;
+    if (!grenades) return;
+    grenadeWeapon = grenades;
+    KeyValueStore& store = engine().store();
+    const int bought = store.getInt(progress::kGrenade);
+    const int room = std::max(grenades->maxAmmo - grenades->ammo, 0);
+    const int taken = std::clamp(bought, 0, room);
+    grenades->ammo += taken;
+    if (taken != 0) store.setInt(progress::kGrenade, bought - taken);
+    writeGrenadeCount();
+}
+
+void Level_Manager::writeGrenadeCount() {
+    const WeaponBehavior* grenades = grenadeWeapon.get();
+    Text* text = _grenadeAmmoTxt.get();
+    if (!grenades || !text || grenades->ammo == shownGrenades) return;
+    shownGrenades = grenades->ammo;
+    text->text.clear();
+    appendInt(text->text, shownGrenades);
+}
+
 void Level_Manager::applyMissionRow() {
     const MissionRow* row = missionRow(LevelNumber);
     if (!row) return;  // time stays 0: the clock fails the mission in the first frame
@@ -139,6 +172,7 @@ void Level_Manager::applyMissionRow() {
 }
 
 void Level_Manager::onFrame() {
+    writeGrenadeCount();
     // An outcome stops the clock: a won mission cannot be failed by it, and it fails only once.
     if (time < 0 || outcome != MissionOutcome::None) return;
     time -= Component::time().frameTime();
@@ -317,6 +351,9 @@ void Level_Manager::listFields(FieldVisitor& f) const {
     f.field("_crossHair", _crossHair);
     f.field("_hitMark", _hitMark);
     f.field("_grenadeAmmo", _grenadeAmmo);
+    f.field("_grenadeAmmoTxt", _grenadeAmmoTxt);
+    f.field("grenadeWeapon", grenadeWeapon);
+    f.field("shownGrenades", shownGrenades);
     f.field("_miniMap", _miniMap);
     f.field("_touchCanvas", _touchCanvas);
     f.field("Touch_penal", Touch_penal);

@@ -14,6 +14,7 @@
 #include "platform/scene_object.h"
 #include "platform/ui/text.h"
 #include "weapons/player_weapons.h"
+#include "weapons/weapon_behavior.h"
 
 namespace precinct {
 
@@ -59,6 +60,13 @@ public:
     ObjectHandle RL11, RL12, RL13, RL14, RL15, RL16, RL17, RL18, RL19, RL20;
     Handle<Text> Timertext;
 
+    // The grenade count on the HUD (the Text on `_grenadeAmmo`'s first child) and the grenade type it
+    // counts (the first of the arsenal's `grenadeOrder`), found at mission start; rewritten in any frame
+    // the count differs from the one shown.
+    Handle<Text> _grenadeAmmoTxt;
+    Handle<WeaponBehavior> grenadeWeapon;
+    int shownGrenades = -1;
+
     // Remaining mission time in seconds of game time; 0 until a mission row is applied.
     float time = 0;
     // Written only through settleOutcome.
@@ -102,6 +110,10 @@ public:
 
 private:
     void armStartingWeapon();
+    // Moves the grenades bought in the shop ("Grenade") into the grenade weapon's `ammo`, up to its
+    // `maxAmmo`; what does not fit stays saved.
+    void handOutGrenades();
+    void writeGrenadeCount();
     void applyMissionRow();
     void failMission();
     void writeClock();

@@ -14,10 +14,10 @@ TouchWidget button(std::string_view name, std::string_view caption, glm::vec2 co
 }
 
 // Everything a weapon needs is under the right thumb: the big fire button with aim, reload, grenade,
-// melee and use in a block around it, the weapon arrows and the leans in a row above the block. The
-// stances keep their places in that block; sprint sits above the movement stick and pause near the
-// top edge. Every button stays clear of the HUD's readouts and buttons (the play scene's tests hold
-// both to that).
+// melee and use in a block around it, the weapon arrows and the fire-mode switch in a row above the
+// block, with the leans at its left end. The stances keep their places in that block and sprint sits
+// above the movement stick. Pausing is the HUD's own button. Every button stays clear of the HUD's
+// readouts and buttons (the play scene's tests hold both to that).
 const std::array kLayout{
     button("Fire", "FIRE", {0.88f, 0.20f}, {0.10f, 0.18f}),
     button("Jump", "JUMP", {0.88f, 0.42f}),
@@ -29,11 +29,11 @@ const std::array kLayout{
     button("Use", "USE", {0.64f, 0.04f}),
     button("Prone", "PRONE", {0.64f, 0.20f}),
     button("Sprint", "SPRINT", {0.28f, 0.60f}),
-    button("Lean Left", "\u2190 LEAN", {0.44f, 0.57f}, kSmallButtonSize),
-    button("Lean Right", "LEAN \u2192", {0.54f, 0.57f}, kSmallButtonSize),
-    button("Select Previous Weapon", "\u2190", {0.66f, 0.57f}, kSmallButtonSize),
-    button("Select Next Weapon", "\u2192", {0.76f, 0.57f}, kSmallButtonSize),
-    button("Pause", "II", {0.80f, 0.86f}, kSmallButtonSize),
+    button("Lean Left", "\u2190 LEAN", {0.40f, 0.57f}, kSmallButtonSize),
+    button("Lean Right", "LEAN \u2192", {0.49f, 0.57f}, kSmallButtonSize),
+    button("Fire Mode", "MODE", {0.58f, 0.57f}, kSmallButtonSize),
+    button("Select Previous Weapon", "\u2190 GUN", {0.67f, 0.57f}, kSmallButtonSize),
+    button("Select Next Weapon", "GUN \u2192", {0.76f, 0.57f}, kSmallButtonSize),
     TouchWidget{TouchWidgetKind::Stick,
                 "Move Stick",
                 "Joystick Move X",

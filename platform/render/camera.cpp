@@ -16,6 +16,8 @@ constexpr float kMinViewDepth = 1e-6f;
 }  // namespace
 
 void Camera::setFieldOfView(float degrees) {
+    // A value that is no angle at all (a 0/0 further up) would poison every projection after it.
+    if (std::isnan(degrees)) return;
     fieldOfView_ = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
 }
 

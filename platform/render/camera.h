@@ -38,7 +38,9 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.3f, 0.47f, 0.0f};
     bool isMain = false;  // counts as the main camera even without the "MainCamera" tag
 
-    // Vertical field of view in degrees, kept in [kMinFieldOfView, kMaxFieldOfView].
+    // Vertical field of view in degrees, kept in [kMinFieldOfView, kMaxFieldOfView]: anything outside
+    // (a narrow scope's weapon camera set to the main camera's less a margin) is cut to the range; a
+    // NaN leaves the field of view as it was.
     float fieldOfView() const { return fieldOfView_; }
     void setFieldOfView(float degrees);
 

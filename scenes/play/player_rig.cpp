@@ -10,7 +10,6 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/scene.h"
 #include "player/cam_and_weap_anims.h"
 #include "player/camera_control.h"
@@ -20,6 +19,7 @@
 #include "player/input_control.h"
 #include "player/main_menu.h"
 #include "player/smooth_mouse_look.h"
+#include "scenes/play/arsenal.h"
 #include "weapons/gun_sway.h"
 #include "weapons/ironsights.h"
 #include "weapons/weapon_behavior.h"
@@ -34,7 +34,6 @@ constexpr float kBodyRadius = 0.4f;
 constexpr float kBodyMass = 70.0f;
 // The third-person camera looks over the right shoulder, from head height above the body's centre.
 constexpr glm::vec2 kShoulderOffset{0.5f, 0.7f};
-constexpr glm::vec4 kGunMetal{0.2f, 0.2f, 0.22f, 1.0f};
 
 // The player's own colliders, shells, water and query-blind objects never block the body or a view.
 constexpr LayerMask kNotPlayerStuff = kAllLayers & ~layerBit(layer::kPlayer) &
@@ -146,7 +145,10 @@ PlayerRig buildPlayerRig(Scene& scene) {
 
     SceneObject& camera = scene.create(kMainCameraName, &rig);
     camera.tag = std::string(kMainCameraTag);
-    camera.add<Camera>().isMain = true;
+    Camera& mainView = camera.add<Camera>();
+    mainView.isMain = true;
+    // The weapon in hand is the weapon camera's alone, drawn over the world at its own field of view.
+    mainView.cullingMask = kAllLayers & ~layerBit(layer::kPlayerExtra);
     camera.add<AudioListener>();
     CameraControl& view = camera.add<CameraControl>();
     view.playerObj = player;
@@ -168,20 +170,7 @@ PlayerRig buildPlayerRig(Scene& scene) {
     PlayerWeapons& weapons = weaponRoot.add<PlayerWeapons>();
     weaponRoot.add<WeaponEffects>();
     weaponRoot.add<GunSway>();
-    for (std::size_t slot = 0; slot < std::size(kWeaponSlotNames); ++slot) {
-        SceneObject& weapon = scene.create(kWeaponSlotNames[slot], &weaponRoot);
-        weapon.add<WeaponBehavior>();
-        if (slot > 0) {  // empty hands have nothing to draw
-            SceneObject& model = scene.create("Model", &weapon);
-            model.setLayer(layer::kPlayerExtra);
-            model.transform.setLocalPosition({0.25f, -0.2f, 0.5f});
-            model.transform.setLocalScale({0.08f, 0.12f, 0.6f});
-            model.add<MeshRenderer>().material().color = kGunMetal;
-        }
-        // The arsenal shows the weapon in hand.
-        weapon.setActive(false);
-        weapons.weaponOrder.push_back(weapon);
-    }
+    buildArsenal(scene, weaponRoot, weapons);
     view.weaponObj = weaponRoot;
     walker.CameraObj = rig;
     walker.leanObj = lean;

@@ -8,7 +8,7 @@
 //       leanObj   the capsule that follows a lean
 //       Main Camera   Camera (main), CameraControl, AudioListener, Animator ("CamJump", "CamLand")
 //         Weapon Camera
-//     playerWeapons   PlayerWeapons, WeaponEffects, GunSway; one weapon object per slot
+//     playerWeapons   PlayerWeapons, WeaponEffects, GunSway; the weapon slots (arsenal.h)
 #include "platform/handle.h"
 #include "platform/scene_object.h"
 #include "weapons/player_weapons.h"
@@ -21,11 +21,6 @@ class FPSRigidBodyWalker;
 class InputControl;
 class Scene;
 class SmoothMouseLook;
-
-// The slots, by number; slot 0 is empty hands. The shop sells slots 4, 3, 6 and 7.
-inline constexpr const char* kWeaponSlotNames[] = {
-    "Empty Hands", "Knife", "Pistol", "Shotgun", "MP5", "AK47", "Sniper Rifle", "M4", "Frag Grenade",
-};
 
 // Names of the hierarchy's objects.
 inline constexpr const char* kPlayerTemplateName = "Player Template";

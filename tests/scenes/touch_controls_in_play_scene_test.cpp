@@ -114,6 +114,18 @@ TEST_F(TouchControlsInPlayTest, EveryButtonIsDrawnOnceWithItsCaption) {
     }
 }
 
+// The HUD's PAUSE button opens the pause panel; a second pause control beside it would only stop the
+// clock with no panel to resume from.
+TEST_F(TouchControlsInPlayTest, TheOnePauseControlOnScreenIsTheHudsButton) {
+    ASSERT_TRUE(shown("_pauseButton"));
+    std::vector<Button*> buttons;
+    findButtonsByCaption(engine.scene(), "PAUSE", buttons);
+    EXPECT_EQ(buttons.size(), 1u);
+    for (const TouchWidget& w : touchLayout()) EXPECT_NE(w.name, "Pause") << "the touch layout pauses too";
+    click("PAUSE");
+    EXPECT_TRUE(shown("pause_Penal"));
+}
+
 TEST_F(TouchControlsInPlayTest, NothingIsDrawnWhileThePanelIsHidden) {
     manager().Touch_penal.get()->setActive(false);
     const auto quads = paint();

@@ -5,6 +5,7 @@
 
 #include "flow/level/play_scene_fixture.h"
 #include "platform/audio/audio_source.h"
+#include "scenes/play/arsenal_table.h"
 #include "weapons/weapon_behavior.h"
 
 namespace precinct::testing {
@@ -104,10 +105,14 @@ TEST_P(StartingWeaponTest, ArmsTheStoredSlotOrSlotZero) {
     frames(1);
     PlayerWeapons& weapons = *manager().playerWeapons;
     EXPECT_EQ(weapons.firstWeapon, c.armedSlot);
+    // The armed slot is carried and selectable; every other slot keeps what the arsenal gives it.
+    ASSERT_EQ(weapons.weaponOrder.size(), arsenalTable().size());
     for (std::size_t slot = 0; slot < weapons.weaponOrder.size(); ++slot) {
         const WeaponBehavior& w = *weapons.weaponOrder[slot]->get<WeaponBehavior>();
-        EXPECT_EQ(w.haveWeapon, static_cast<int>(slot) == c.armedSlot) << "slot " << slot;
-        EXPECT_TRUE(w.cycleSelect) << "slot " << slot;
+        const ArsenalRow& row = arsenalTable()[slot];
+        const bool armed = static_cast<int>(slot) == c.armedSlot;
+        EXPECT_EQ(w.haveWeapon, armed || row.owned) << "slot " << slot;
+        EXPECT_EQ(w.cycleSelect, armed || row.cycleSelect) << "slot " << slot;
     }
     std::size_t equipeLines = 0;
     for (const Event& e : engine.events().events())

@@ -135,20 +135,21 @@ TEST_F(DesktopInputTest, DraggingASliderSetsItsValueFromThePointer) {
 
 TEST_F(DesktopInputTest, FingerWorksTheShownTouchLayoutWithYFlipped) {
     input.setTouchControlsShown(true);
-    const glm::vec2 pause = fingerAt("Pause");  // top right of the screen
-    input.handle(sdl::finger(SDL_FINGERDOWN, 3, pause.x, pause.y));
+    // High on the screen: flipped, the point would land on the movement stick instead.
+    const glm::vec2 sprint = fingerAt("Sprint");
+    input.handle(sdl::finger(SDL_FINGERDOWN, 3, sprint.x, sprint.y));
     frame();
-    EXPECT_TRUE(controls.held("Pause"));
-    input.handle(sdl::finger(SDL_FINGERUP, 3, pause.x, pause.y));
+    EXPECT_TRUE(controls.held("Sprint"));
+    input.handle(sdl::finger(SDL_FINGERUP, 3, sprint.x, sprint.y));
     frame();
-    EXPECT_FALSE(controls.held("Pause"));
+    EXPECT_FALSE(controls.held("Sprint"));
 }
 
 TEST_F(DesktopInputTest, FingerDoesNothingWhileTheTouchLayoutIsHidden) {
-    const glm::vec2 pause = fingerAt("Pause");
-    input.handle(sdl::finger(SDL_FINGERDOWN, 3, pause.x, pause.y));
+    const glm::vec2 sprint = fingerAt("Sprint");
+    input.handle(sdl::finger(SDL_FINGERDOWN, 3, sprint.x, sprint.y));
     frame();
-    EXPECT_FALSE(controls.held("Pause"));
+    EXPECT_FALSE(controls.held("Sprint"));
 }
 
 TEST_F(DesktopInputTest, MouseWorksTheShownTouchLayoutInsteadOfFiring) {

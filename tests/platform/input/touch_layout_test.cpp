@@ -70,6 +70,7 @@ constexpr ReachCase kReachCases[] = {
     {"Reload", &kRightThumb},
     {"Select Next Weapon", &kRightThumb},
     {"Select Previous Weapon", &kRightThumb},
+    {"Fire Mode", &kRightThumb},
     {"Throw Grenade", &kRightThumb},
     {"Melee Attack", &kRightThumb},
     {"Use", &kRightThumb},

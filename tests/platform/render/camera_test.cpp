@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,44 @@ TEST_F(CameraTest, FieldOfViewIsKeptInItsRange) {
     EXPECT_FLOAT_EQ(camera.fieldOfView(), Camera::kMinFieldOfView);
     camera.setFieldOfView(500);
     EXPECT_FLOAT_EQ(camera.fieldOfView(), Camera::kMaxFieldOfView);
+}
+
+struct FovCase {
+    float asked;
+    float kept;
+};
+
+// A scope zoomed to 12 degrees puts the weapon camera, 20 narrower than the main one, at -8.
+const FovCase kFovCases[] = {
+    {12.0f - 20.0f, Camera::kMinFieldOfView},
+    {0.5f, Camera::kMinFieldOfView},
+    {Camera::kMinFieldOfView, Camera::kMinFieldOfView},
+    {55.0f, 55.0f},
+    {Camera::kMaxFieldOfView, Camera::kMaxFieldOfView},
+    {180.0f, Camera::kMaxFieldOfView},
+    {std::numeric_limits<float>::infinity(), Camera::kMaxFieldOfView},
+    {-std::numeric_limits<float>::infinity(), Camera::kMinFieldOfView},
+};
+
+TEST_F(CameraTest, EveryFieldOfViewAskedForGivesAFiniteProjection) {
+    for (const FovCase& c : kFovCases) {
+        SCOPED_TRACE(c.asked);
+        camera.setFieldOfView(c.asked);
+        EXPECT_FLOAT_EQ(camera.fieldOfView(), c.kept);
+        const glm::mat4 projection = camera.projectionMatrix(kAspect);
+        for (int column = 0; column < 4; ++column)
+            for (int row = 0; row < 4; ++row) EXPECT_TRUE(std::isfinite(projection[column][row]));
+        // The view still looks forward: a point straight ahead lands in the middle.
+        const glm::vec3 ahead = camera.worldToViewportPoint(camera.transform().forward() * 10.0f, kAspect);
+        EXPECT_NEAR(ahead.x, 0.5f, 1e-5f);
+        EXPECT_NEAR(ahead.y, 0.5f, 1e-5f);
+    }
+}
+
+TEST_F(CameraTest, ANaNFieldOfViewLeavesTheLastOne) {
+    camera.setFieldOfView(40.0f);
+    camera.setFieldOfView(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_FLOAT_EQ(camera.fieldOfView(), 40.0f);
 }
 
 TEST_F(CameraTest, MainCameraIsTheFirstEnabledTaggedOrMarkedCameraOnAnActiveObject) {
