@@ -108,8 +108,6 @@ public:
     float shellDzParentTime = 0.1f;
     float shellBtParentTime = 0.2f;
 
-    ClipRef changesnd;  // scene-set: the weapon-change sound
-
     void listFields(FieldVisitor& f) const override;
     // After the level manager has armed `firstWeapon`: finds the collaborators, numbers the slots,
     // chooses the first grenade type, selects `firstWeapon` (clamped into the slots) if the player

@@ -8,7 +8,7 @@
 #include "platform/physics/bounds.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
-#include "player/usable_pickup.h"
+#include "player/weapon_pickup.h"
 #include "scenes/play/arsenal_sounds.h"
 #include "scenes/play/shapes.h"
 #include "weapons/player_weapons.h"
@@ -20,12 +20,6 @@ namespace {
 constexpr int kWeaponSources = 3;  // fire, other sounds, alternate fire
 constexpr glm::vec4 kFlashColour{1.0f, 0.85f, 0.45f, 1.0f};
 constexpr glm::vec3 kFlashSize{0.06f, 0.06f, 0.1f};
-
-// The use ray's view of a dropped weapon: a weapon pickup for its slot, gone once taken.
-class DroppedWeapon final : public UsablePickup {
-public:
-    DroppedWeapon() : UsablePickup(Kind::Weapon) {}
-};
 
 // The row's shapes below `parent`, each on `layer`; every one moves with its weapon.
 void addModelShapes(Scene& scene, SceneObject& parent, const ArsenalRow& row, int layer) {
@@ -63,9 +57,12 @@ SceneObject& buildWeaponDrop(Scene& scene, const ArsenalRow& row) {
     BoxCollider& collider = drop.add<BoxCollider>();
     collider.setCenter(box.center());
     collider.setSize(box.size());
-    DroppedWeapon& pickup = drop.add<DroppedWeapon>();
+    // A weapon pickup for its slot, gone once taken; a full inventory refuses it with a dry click.
+    WeaponPickup& pickup = drop.add<WeaponPickup>();
     pickup.weaponNumber = row.slot;
     pickup.removeOnUse = true;
+    pickup.pickupSound = arsenalClip(WeaponSound::Ready);
+    pickup.fullSound = arsenalClip(WeaponSound::DryFire);
     return drop;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/level/play_scene_fixture.h"
+#include "flow/progress_keys.h"
 #include "platform/ui/text.h"
 #include "player/ammo_text.h"
 #include "player/fps_player.h"
@@ -16,6 +17,8 @@ namespace {
 class AmmoReadoutInMissionTest : public PlaySceneTest {};
 
 TEST_F(AmmoReadoutInMissionTest, BothCopiesShowTheWeaponInHand) {
+    // The MP5 chosen in the shop: empty hands would hide the readout.
+    engine.store().setInt(progress::kEquipeItem, 4);
     startMissionAndDismissInstructions(1);
     frames(5);
     SceneObject& text = object("Ammo");

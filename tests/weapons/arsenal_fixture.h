@@ -36,6 +36,10 @@ inline constexpr int kM4 = 7;
 inline constexpr int kFrag = 8;  // the last slot
 inline constexpr int kSlotCount = 9;
 
+inline constexpr const char* kSlotNames[kSlotCount] = {
+    "Empty Hands", "Knife", "Pistol", "Shotgun", "MP5", "AK47", "Sniper Rifle", "M4", "Frag Grenade",
+};
+
 inline constexpr float kDropMass = 2.0f;
 
 // What a weapon's drop template holds: a small physics body tagged "Usable" with the weapon pickup,
@@ -56,7 +60,7 @@ inline Template dropTemplate(std::string name, bool removeOnUse = true) {
 }
 
 inline std::string dropName(int slot) {
-    return std::string("Dropped ") + kWeaponSlotNames[slot];
+    return std::string("Dropped ") + kSlotNames[slot];
 }
 
 class ArsenalTest : public PhysicsTest {
@@ -69,8 +73,18 @@ protected:
         staticBox(kFloorCentre, kFloorSize, "Floor");
         rig = buildPlayerRig(scene());
         buildObjectPool(scene());
-        // The weapon root's sources as the arsenal's weapons use them: 0 shots, 1 the other sounds.
-        for (int i = 0; i < 2; ++i) weaponRoot().add<AudioSource>().playOnEnable = false;
+        // The inventory's rules are tried on plain weapons with the component's defaults, so the
+        // play scene's arsenal makes way for nine slots of those.
+        for (ObjectHandle& slot : weapons().weaponOrder)
+            if (SceneObject* o = slot.get()) scene().destroy(*o);
+        weapons().weaponOrder.clear();
+        weapons().grenadeOrder.clear();
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            SceneObject& w = scene().create(kSlotNames[slot], &weaponRoot());
+            w.add<WeaponBehavior>();
+            w.setActive(false);
+            weapons().weaponOrder.push_back(w);
+        }
         weapons().changesnd = AudioClip::make("changesnd", 0.3f);
         scene().endBuild();
     }
