@@ -1,8 +1,9 @@
 #pragma once
 // The aim component, on the player's root beside the hub: it places the weapon model for the pose
 // (hip, sights, block, sprint, crouch, prone), sets the field of view and chooses the bob amounts the
-// view camera reads. For now its settings and the flags and offsets other components share (the
-// reload flag, the sway offsets, the roll settings); the per-frame work comes later.
+// view camera reads. It carries the flags and offsets other components share (the reload flag, the
+// sway offsets, the roll settings) and keeps the weapon in hand at its hip position, lowered by the
+// switch and climb offsets and smoothed, so a weapon raised by the arsenal rises into place.
 #include <glm/glm.hpp>
 
 #include "platform/audio/audio_clip.h"
@@ -123,6 +124,14 @@ public:
     float pivotAmt = 0.0f;
     float dampVel2 = 0.0f;
     float rotateAmtNeutral = 0.0f;
+
+    // Smoothing of the weapon's height and side: towards 0.2 s during a switch, 0.18 s at the hip, at
+    // 1 per second.
+    static constexpr float kSwitchDamp = 0.2f;
+    static constexpr float kHipDamp = 0.18f;
+    static constexpr float kHipDepthDamp = 0.1f;
+
+    void onFrame() override;
 };
 
 }  // namespace precinct

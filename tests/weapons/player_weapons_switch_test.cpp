@@ -67,10 +67,15 @@ TEST_F(SwitchTest, TheRaisedWeaponStartsBelowItsRestingHeightAndTheOthersArePark
     arm(kPistol, {kPistol, kShotgun});
     startAndSettle();
     press("Select Weapon 3");
-    finishSwitch();
+    for (int i = 0; i < 60 && !shown(kShotgun); ++i) step();
+    ASSERT_TRUE(shown(kShotgun));
     // Parked weapons sit at the root (local height 0), so the raised one starts 0.3 below it.
     EXPECT_FLOAT_EQ(weapons().weaponOrder[kShotgun]->transform.localPosition().y, -0.3f);
     EXPECT_EQ(weapons().weaponOrder[kPistol]->transform.localPosition(), glm::vec3(0.0f));
+    // The aim component then raises it into its hip place.
+    finishSwitch();
+    seconds(1.0f);
+    EXPECT_NEAR(weapons().weaponOrder[kShotgun]->transform.localPosition().y, 0.0f, 0.01f);
 }
 
 TEST_F(SwitchTest, ASwitchLeavesTheSightsAndEndsAReload) {
