@@ -1,6 +1,7 @@
 #include "weapons/ironsights.h"
 
 #include "common/smoothing.h"
+#include "platform/fields.h"
 #include "platform/scene_object.h"
 #include "platform/time.h"
 #include "player/fps_player.h"
@@ -35,6 +36,43 @@ void Ironsights::onFrame() {
     newPos = {xy.x, xy.y, z};
     tempGunPos = newPos;
     weapon->transform.setLocalPosition(tempGunPos);
+}
+
+void Ironsights::listFields(FieldVisitor& f) const {
+    f.field("PlayerWeaponsComponent", PlayerWeaponsComponent);
+    f.field("WeaponBehaviorComponent", WeaponBehaviorComponent);
+    f.field("gunObj", gunObj);
+    f.field("gun", gun);
+    f.field("zPosRecNext", zPosRecNext);
+    f.field("zPosRec", zPosRec);
+    f.field("nextPos", nextPos);
+    f.field("newPos", newPos);
+    f.field("tempGunPos", tempGunPos);
+    f.field("defaultFov", defaultFov);
+    f.field("sprintFov", sprintFov);
+    f.field("weaponCamFovDiff", weaponCamFovDiff);
+    f.field("nextFov", nextFov);
+    f.field("newFov", newFov);
+    f.field("FovSmoothSpeed", FovSmoothSpeed);
+    f.field("dzAiming", dzAiming);
+    f.field("reloading", reloading);
+    f.field("strafeSideAmt", strafeSideAmt);
+    f.field("horizontalGunPosAmt", horizontalGunPosAmt);
+    f.field("sprintXPositionAmt", sprintXPositionAmt);
+    f.field("gunup", gunup);
+    f.field("yDampSpeed", yDampSpeed);
+    f.field("yDampSpeedAmt", yDampSpeedAmt);
+    f.field("zDampSpeed", zDampSpeed);
+    f.field("bobMove", bobMove);
+    f.field("sideMove", sideMove);
+    f.field("switchMove", switchMove);
+    f.field("climbMove", climbMove);
+    f.field("jumpmove", jumpmove);
+    f.field("jumpAmt", jumpAmt);
+    f.field("idleX", idleX);
+    f.field("idleY", idleY);
+    f.field("side", side);
+    f.field("raise", raise);
 }
 
 }  // namespace precinct

@@ -131,6 +131,7 @@ public:
     static constexpr float kHipDamp = 0.18f;
     static constexpr float kHipDepthDamp = 0.1f;
 
+    void listFields(FieldVisitor& f) const override;
     void onFrame() override;
 };
 

@@ -460,6 +460,10 @@ void WeaponBehavior::pullAndRelease(double now) {
 
     const bool offhandThrow = weapons && weapons->offhandThrowActive;
     const bool chosenGrenade = weapons && weapons->grenadeWeapon == weaponNumber;
+    // Letting go of the grenade control lets go of the pin.
+    if (chosenGrenade && weapons->pullGrenadeState)
+        if (const InputControl* input = InputComponent.get(); input && !input->grenadeHold)
+            weapons->pullGrenadeState = false;
     // The off-hand grenade is pulled while its control is held; once it is let go the throw releases.
     const bool pullHeld =
         (fireHeld() && !offhandThrow) || (chosenGrenade && offhandThrow && weapons->pullGrenadeState);

@@ -81,15 +81,20 @@ TEST_F(ThrowTest, AShortPullReleasesOnlyAfterThePullTime) {
     EXPECT_GE(now() - pulled, grenade->pullTime + grenade->releaseTime);
 }
 
-// The off-hand throw: the grenade control holds the pin through `pullGrenadeState`; letting it go
-// must release the grenade even though the off-hand throw is still under way.
+// The off-hand throw: the grenade control holds the pin through `pullGrenadeState`; letting the
+// control go lets go of the pin and must release the grenade even though the off-hand throw is still
+// under way.
 TEST_F(ThrowTest, TheOffhandGrenadeLeavesTheHandWhenItsControlIsLetGo) {
     weapons->grenadeWeapon = grenade->weaponNumber;
     weapons->offhandThrowActive = true;
     weapons->pullGrenadeState = true;
+    button("Throw Grenade", true);
     run(1.0f);
+    EXPECT_TRUE(weapons->pullGrenadeState);
     EXPECT_TRUE(grenade->fireOnReleaseState);
-    weapons->pullGrenadeState = false;
+    button("Throw Grenade", false);
+    frame();
+    EXPECT_FALSE(weapons->pullGrenadeState);
     EXPECT_NE(waitForThrow(1.5f), nullptr);
     EXPECT_TRUE(weapons->grenadeThrownState);
 }
