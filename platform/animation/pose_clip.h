@@ -31,9 +31,9 @@ ChannelPose blendPoses(const ChannelPose& a, const ChannelPose& b, float t);
 // Keys of one channel. A track without rotation keys leaves the rotation to what lies below it (the
 // layers beneath, or the rest pose); the same for the offset.
 struct PoseTrack {
-    int channel = 0;                             // 0..kMaxPoseChannels-1
-    std::vector<Keyframe<glm::quat>> rotations;  // in increasing time; slerped between keys
-    std::vector<Keyframe<glm::vec3>> offsets;    // in increasing time; linear between keys
+    int channel = 0;                               // 0..kMaxPoseChannels-1
+    std::vector<Keyframe<glm::quat>> rotations{};  // in increasing time; slerped between keys
+    std::vector<Keyframe<glm::vec3>> offsets{};    // in increasing time; linear between keys
 };
 
 // A pose clip: tracks for the channels it moves, over the clip length of the state that plays it.

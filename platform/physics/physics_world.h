@@ -54,6 +54,7 @@ struct PhysicsStats {
     std::uint64_t transformSyncs = 0;      // steps or queries that found written transforms to read
     std::uint64_t fullTransformSyncs = 0;  // of those, re-reads of everything: the write log overflowed
     std::uint64_t transformReads = 0;      // bodies and static colliders read by those syncs
+    std::uint64_t kinematicTargets = 0;    // RigidBody::moveKinematic writes taken
 };
 
 class PhysicsWorld final : public EngineSystem {
