@@ -56,7 +56,8 @@ void CharacterBody::onPhysicsStep() {
     for (std::size_t i = 0; i < static_cast<std::size_t>(kLimbCount); ++i) {
         RigidBody* b = bodies[i].get();
         const SceneObject* o = limbs[i].get();
-        if (!b || !o) continue;
+        // A body the game switched to dynamic itself is the simulation's.
+        if (!b || !o || !b->isKinematic()) continue;
         const glm::vec3 pos = o->transform.position();
         const glm::quat rot = o->transform.rotation();
         if (targeted_) {

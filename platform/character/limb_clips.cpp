@@ -130,7 +130,6 @@ void addCharacterAnimation(Animator& animator, const LimbClips& clips, bool mele
     animator.addState(stateOf("Idle", clips.idle));
     animator.addState(stateOf("Walk", clips.walk));
     animator.addState(stateOf("Run", clips.run));
-    animator.addState(stateOf("Hit", clips.hit));
     animator.addState(stateOf("DeathFall", clips.deathFall));
     struct Gait {
         const char* state;
@@ -142,7 +141,6 @@ void addCharacterAnimation(Animator& animator, const LimbClips& clips, bool mele
             if (std::string_view(from.state) != to.state)
                 animator.addTransition(from.state, to.state, {{M::Equals, "AnimState", float(to.animState)}},
                                        std::nullopt, fade);
-    animator.addTransition("Hit", "Idle", {}, 1.0f, fade);
 
     const int upper = animator.addLayer("UpperBody", 1, upperBodyChannels());
     const char* strike = melee ? "Melee" : "Shoot";
@@ -154,6 +152,11 @@ void addCharacterAnimation(Animator& animator, const LimbClips& clips, bool mele
     animator.addTransition("Unarmed", strike, {{M::If, "Attack"}}, std::nullopt, fade * 0.5f);
     animator.addTransition("Aim", strike, {{M::If, "Attack"}}, std::nullopt, fade * 0.5f);
     animator.addTransition(strike, "Aim", {}, 1.0f, fade);
+
+    const int flinch = animator.addLayer("Flinch", 1, clips.hit.pose->channels());
+    animator.addState({.name = "Steady", .loop = true}, flinch);
+    animator.addState(stateOf("Hit", clips.hit), flinch);
+    animator.addTransition("Hit", "Steady", {}, 1.0f, fade);
 }
 
 }  // namespace precinct

@@ -30,12 +30,13 @@ struct LimbClips {
 const LimbClips& stockLimbClips();
 
 // Parameters "AnimState" (integer: 0 idle, 1 walk, 2 run, 3 attack) and "Attack" (trigger). Base
-// layer "Idle", "Walk", "Run" (AnimState 3 stands in "Idle"), "Hit" and "DeathFall" (played by the
-// game); layer "UpperBody" over the chest, head and arms: "Unarmed" (poses nothing), "Aim" while
-// AnimState is 3, and on "Attack" "Shoot" (or "Melee" when `melee`), back to aiming at its end. Moves
-// between states cross-fade over `fade` seconds. The strike's event at `strikeTime` of "Melee" and
-// the shot at the start of "Shoot" are the game's to add (AnimatorState events) before this call if
-// it wants them; this only lays out the machine.
+// layer: "Idle", "Walk", "Run" (AnimState 3 stands in "Idle") and "DeathFall" (the game plays it);
+// layer "UpperBody" over the chest, head and arms: "Unarmed" (poses nothing), "Aim" while AnimState
+// is 3, and on "Attack" "Shoot" (or "Melee" when `melee`), back to aiming at its end; layer "Flinch"
+// over the chest and head: "Steady" (poses nothing) and "Hit", which the game plays on a hit and which
+// returns to "Steady" at its end. Moves between states cross-fade over `fade` seconds. The strike's event at
+// `strikeTime` of "Melee" and the shot at the start of "Shoot" are the game's to add (AnimatorState events)
+// before this call if it wants them; this only lays out the machine.
 void addCharacterAnimation(Animator& animator, const LimbClips& clips, bool melee = false, float fade = 0.2f);
 
 }  // namespace precinct

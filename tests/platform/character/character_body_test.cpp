@@ -215,5 +215,54 @@ TEST_F(CharacterBodyTest, TheSharedAnimationFollowsAnimStateAndAttack) {
     EXPECT_LT(angleBetween(arm.transform.transformDirection({0, -1, 0}), {0, 0, 1}), 5.0f);
 }
 
+TEST_F(CharacterBodyTest, AHitFlinchesTheChestWhileTheBaseLayerKeepsWalking) {
+    CharacterBody& body = character({0, 0, 0});
+    Animator& animator = body.object().add<Animator>();
+    addCharacterAnimation(animator, stockLimbClips(), false, 0);
+    body.drive(animator);
+    animator.setInteger("AnimState", 1);
+    steps(5);
+    animator.play("Hit");
+    steps(3);  // 0.06 s into the flinch: the chest 9° back
+    EXPECT_TRUE(animator.isInState("Walk"));
+    EXPECT_TRUE(animator.isInState("Hit"));
+    // The flinch bends the chest back.
+    const SceneObject& chest = *body.limb(Limb::Chest);
+    EXPECT_GT(angleBetween(chest.transform.up(), {0, 1, 0}), 3.0f);
+    EXPECT_LT(chest.transform.up().z, 0.0f) << "leaning back";
+    steps(20);  // the 0.4 s flinch is over
+    EXPECT_TRUE(animator.isInState("Steady"));
+}
+
+// The same scene twice: the same frames.
+std::vector<glm::vec3> ragdollRun() {
+    Engine engine;
+    engine.registerScene("Test", [](Scene&) {});
+    engine.loadSceneNow(0);
+    PhysicsWorld physics(engine);
+    Scene& scene = engine.scene();
+    SceneObject& ground = scene.create("Ground");
+    ground.transform.setPosition({0, -0.5f, 0});
+    ground.add<BoxCollider>().setSize({20, 1, 20});
+    SceneObject& root = scene.create("Zombie");
+    CharacterBody& body = buildCharacterBody(scene, root, BodyProportions{}, kCharacterLayer);
+    Animator& animator = root.add<Animator>();
+    addCharacterAnimation(animator, stockLimbClips(), true);
+    body.drive(animator);
+    animator.setInteger("AnimState", 2);
+    for (int i = 0; i < 30; ++i) engine.frame(1.0f / 60.0f);
+    body.becomeRagdoll(Limb::Head, {10, 0, -20}, body.limb(Limb::Head)->transform.position());
+    for (int i = 0; i < 90; ++i) engine.frame(1.0f / 60.0f);
+    std::vector<glm::vec3> at;
+    for (Limb l : kLimbs) at.push_back(body.limb(l)->transform.position());
+    return at;
+}
+
+TEST(CharacterBodyDeterminism, TheSameRunTwiceLandsTheSameWay) {
+    const std::vector<glm::vec3> first = ragdollRun();
+    const std::vector<glm::vec3> second = ragdollRun();
+    for (int i = 0; i < kLimbCount; ++i) EXPECT_EQ(first[std::size_t(i)], second[std::size_t(i)]) << i;
+}
+
 }  // namespace
 }  // namespace precinct::testing
