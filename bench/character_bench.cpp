@@ -1,7 +1,8 @@
 // The characters' bodies: one game frame (one physics step) with 18 and 50 living characters walking
-// in place, each posed by the shared animation through its animator's two layers and synced to
-// physics by one kinematic target per limb; and 10 ragdolls settling on the ground, per step, from
-// the switch until they lie still. Allocations per frame are counted (the target is none).
+// in place, each posed by the shared animation through its animator's layers and synced to physics by
+// one kinematic target per limb, and the animators' share of it alone; and 10 ragdolls settling on
+// the ground, per step, from the switch until they lie still. Allocations per frame are counted (the
+// target is none).
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,24 @@ void BM_LivingCharactersFrame(benchmark::State& state) {
         static_cast<double>(crowd.physics.stats().kinematicTargets) / static_cast<double>(frames + 60);
 }
 BENCHMARK(BM_LivingCharactersFrame)->Arg(18)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The animation's share of that frame: every character's animator evaluated (two layers blended, the
+// pose applied to the limbs), nothing else.
+void BM_LivingCharactersAnimation(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)));
+    std::vector<Animator*> animators;
+    for (CharacterBody* body : crowd.bodies) animators.push_back(body->object().get<Animator>());
+    std::uint64_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        for (Animator* a : animators) a->evaluate(kStep);
+        allocations += scope.count();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_LivingCharactersAnimation)->Arg(18)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 // Each iteration: 10 characters switch to ragdolls and 150 steps (3 s) settle them; the time counted
 // is the steps alone, reported per step.
