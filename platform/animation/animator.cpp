@@ -99,6 +99,20 @@ void Animator::addState(AnimatorState state, int layer) {
     }
 }
 
+bool Animator::addEvent(std::string_view stateName, AnimationEvent event) {
+    const int i = stateIndex(stateName);
+    if (i < 0) {
+        logError("animator on " + object().name + ": no state named " + std::string(stateName) +
+                 " for event " + event.name);
+        return false;
+    }
+    auto& events = states_[static_cast<std::size_t>(i)].events;
+    const auto at = std::upper_bound(events.begin(), events.end(), event.normalizedTime,
+                                     [](float t, const AnimationEvent& e) { return t < e.normalizedTime; });
+    events.insert(at, std::move(event));
+    return true;
+}
+
 void Animator::setPoseOutput(int channels, PoseWriter write) {
     const auto n = static_cast<std::size_t>(std::clamp(channels, 0, kMaxPoseChannels));
     pose_.assign(n, ChannelPose{});

@@ -62,6 +62,9 @@ public:
     // layer that does not exist. States and layers are not added from an event or curve callback of the
     // same animator.
     void addState(AnimatorState state, int layer = 0);
+    // An event for a state added already, kept in order of normalizedTime (after any at the same
+    // time). False (logged) for an unknown state.
+    bool addEvent(std::string_view stateName, AnimationEvent event);
     void addTrigger(std::string name);
     void addBool(std::string name, bool initial = false);
     void addInteger(std::string name, int initial = 0);

@@ -34,9 +34,8 @@ const LimbClips& stockLimbClips();
 // layer "UpperBody" over the chest, head and arms: "Unarmed" (poses nothing), "Aim" while AnimState
 // is 3, and on "Attack" "Shoot" (or "Melee" when `melee`), back to aiming at its end; layer "Flinch"
 // over the chest and head: "Steady" (poses nothing) and "Hit", which the game plays on a hit and which
-// returns to "Steady" at its end. Moves between states cross-fade over `fade` seconds. The strike's event at
-// `strikeTime` of "Melee" and the shot at the start of "Shoot" are the game's to add (AnimatorState events)
-// before this call if it wants them; this only lays out the machine.
+// returns to "Steady" at its end. Moves between states cross-fade over `fade` seconds. Events (the
+// moment a strike lands, say) are the game's to add afterwards with Animator::addEvent.
 void addCharacterAnimation(Animator& animator, const LimbClips& clips, bool melee = false, float fade = 0.2f);
 
 }  // namespace precinct

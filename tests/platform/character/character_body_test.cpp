@@ -215,6 +215,26 @@ TEST_F(CharacterBodyTest, TheSharedAnimationFollowsAnimStateAndAttack) {
     EXPECT_LT(angleBetween(arm.transform.transformDirection({0, -1, 0}), {0, 0, 1}), 5.0f);
 }
 
+TEST_F(CharacterBodyTest, AMeleeStrikeCallsTheEventTheGameAddsAtItsMoment) {
+    CharacterBody& body = character({0, 0, 0});
+    Animator& animator = body.object().add<Animator>();
+    addCharacterAnimation(animator, stockLimbClips(), true, 0);
+    body.drive(animator);
+    int strikes = 0;
+    // The arm comes down through the body's front at 0.4 s of the 0.6 s strike.
+    ASSERT_TRUE(animator.addEvent("Melee", {0.4f / 0.6f, "strike", [&] { ++strikes; }}));
+    EXPECT_FALSE(animator.addEvent("Kick", {0.5f, "kick", [] {}}));
+    animator.setTrigger("Attack");
+    steps(1);
+    ASSERT_TRUE(animator.isInState("Melee"));
+    steps(19);  // 0.38 s into the strike
+    EXPECT_EQ(strikes, 0);
+    steps(2);
+    EXPECT_EQ(strikes, 1);
+    steps(20);
+    EXPECT_EQ(strikes, 1) << "once per strike";
+}
+
 TEST_F(CharacterBodyTest, AHitFlinchesTheChestWhileTheBaseLayerKeepsWalking) {
     CharacterBody& body = character({0, 0, 0});
     Animator& animator = body.object().add<Animator>();
