@@ -20,11 +20,11 @@
 #include "platform/character/limb.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/physics/rigid_body.h"
 
 namespace precinct {
 
 class Animator;
-class RigidBody;
 class SceneObject;
 
 class CharacterBody final : public Component {
