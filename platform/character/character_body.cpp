@@ -48,6 +48,9 @@ void CharacterBody::onEnable() {
     targeted_ = false;
     velocity_.fill(glm::vec3(0.0f));
     angularVelocity_.fill(glm::vec3(0.0f));
+    // The root's components wake before the limbs' bodies and joints rejoin the world, and a joint
+    // measures its range from where its limbs are when it links: in the rest pose.
+    if (!ragdoll_) applyPose(std::array<ChannelPose, kLimbCount>{});
 }
 
 void CharacterBody::onPhysicsStep() {

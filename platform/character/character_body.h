@@ -8,7 +8,8 @@
 // limb's world pose as its kinematic target (one write per limb per step; the world reads nothing
 // back for them). `becomeRagdoll` turns every body dynamic where it is, moving as the animation moved
 // it, and may push one limb, so the killing shot's push carries into the fall; from then on the
-// simulation moves the limbs and poses are ignored.
+// simulation moves the limbs and poses are ignored. Every activation of a living body starts it in
+// the rest pose, where the joints link, so their ranges always count from the rest pose.
 #include <array>
 #include <optional>
 #include <span>

@@ -215,6 +215,27 @@ TEST_F(CharacterBodyTest, TheSharedAnimationFollowsAnimStateAndAttack) {
     EXPECT_LT(angleBetween(arm.transform.transformDirection({0, -1, 0}), {0, 0, 1}), 5.0f);
 }
 
+TEST_F(CharacterBodyTest, AReactivatedBodyLinksItsJointsInTheRestPose) {
+    CharacterBody& body = character({0, 0, 0});
+    Animator& animator = playing(body, stockLimbClips().run);
+    steps(20);  // 0.4 s into the stride: the left knee is bent
+    const SceneObject& thigh = *body.limb(Limb::UpperLeg_L);
+    const SceneObject& shin = *body.limb(Limb::LowerLeg_L);
+    auto bend = [&] { return angleBetween(thigh.transform.up(), shin.transform.up()); };
+    ASSERT_GT(bend(), 20.0f);
+    body.object().setActive(false);
+    body.object().setActive(true);
+    EXPECT_LT(bend(), 0.01f) << "back in the rest pose";
+    steps(20);
+    // The knee's angle counts from straight: it reads the bend the animation gives the leg, once the
+    // bodies have had the pose as their targets.
+    animator.setEnabled(false);
+    steps(1);
+    const auto& knee = *shin.get<HingeJoint>();
+    EXPECT_GT(bend(), 20.0f);
+    EXPECT_NEAR(knee.angle(), bend(), 0.5f);
+}
+
 TEST_F(CharacterBodyTest, AMeleeStrikeCallsTheEventTheGameAddsAtItsMoment) {
     CharacterBody& body = character({0, 0, 0});
     Animator& animator = body.object().add<Animator>();
