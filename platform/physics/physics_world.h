@@ -8,7 +8,8 @@
 //      the last look are moved there (teleported, velocity kept). Only those are read: the world follows
 //      Transform's write log, so a write to an object with no collider below it costs a step or a
 //      query nothing but one log entry; when more objects were written than the log holds, everything
-//      is read (counted);
+//      is read (counted). A kinematic body given a target for the step (RigidBody::moveKinematic) is
+//      placed by its target instead and not read;
 //   2. one Bullet step;
 //   3. dynamic bodies write their poses back to their objects;
 //   4. trigger and contact enter/stay/exit callbacks for this step, in collider creation order (the
