@@ -1,11 +1,13 @@
 #pragma once
-// One state of an animator: a clip's timing, its events and its curves. Scene builders fill these
-// in; the callables bind to the game operations of the object the animator drives.
+// One state of an animator: a clip's timing, its events, its curves and its pose clip. Scene builders
+// fill these in; the callables bind to the game operations of the object the animator drives.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/animation/animation_curve.h"
+#include "platform/animation/pose_clip.h"
 
 namespace precinct {
 
@@ -23,6 +25,9 @@ struct AnimatorState {
     std::vector<AnimationEvent> events{};  // in increasing normalizedTime
     std::vector<FloatCurve> floatCurves{};
     std::vector<Vec3Curve> vec3Curves{};
+    // Keys the channels of the animator's pose over `length` seconds; shared by every animator that
+    // plays it. None: the state poses nothing and leaves its layer to the layers beneath.
+    std::shared_ptr<const PoseClip> pose{};
 
     static constexpr float kMinLength = 0.001f;
 };

@@ -8,7 +8,8 @@
 //      the last look are moved there (teleported, velocity kept). Only those are read: the world follows
 //      Transform's write log, so a write to an object with no collider below it costs a step or a
 //      query nothing but one log entry; when more objects were written than the log holds, everything
-//      is read (counted);
+//      is read (counted). A kinematic body given a target for the step (RigidBody::moveKinematic) is
+//      placed by its target instead and not read;
 //   2. one Bullet step;
 //   3. dynamic bodies write their poses back to their objects;
 //   4. trigger and contact enter/stay/exit callbacks for this step, in collider creation order (the
@@ -54,6 +55,7 @@ struct PhysicsStats {
     std::uint64_t transformSyncs = 0;      // steps or queries that found written transforms to read
     std::uint64_t fullTransformSyncs = 0;  // of those, re-reads of everything: the write log overflowed
     std::uint64_t transformReads = 0;      // bodies and static colliders read by those syncs
+    std::uint64_t kinematicTargets = 0;    // RigidBody::moveKinematic writes taken
 };
 
 class PhysicsWorld final : public EngineSystem {

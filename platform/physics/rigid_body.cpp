@@ -232,6 +232,19 @@ void RigidBody::addExplosionForce(float force, glm::vec3 center, float radius, f
     addForce(dir * (force * falloff), mode);
 }
 
+void RigidBody::moveKinematic(glm::vec3 position, glm::quat rotation) {
+    PRECINCT_REFUSE_NONFINITE(position, "kinematic target")
+    PRECINCT_REFUSE_NONFINITE(rotation, "kinematic target rotation")
+    if (!core_->world) return;
+    if (!core_->kinematic) {
+        if (!core_->reportedDynamicTarget)
+            logWarning("RigidBody on '" + object().name + "' is dynamic; its kinematic target is ignored");
+        core_->reportedDynamicTarget = true;
+        return;
+    }
+    core_->world->moveKinematic(*core_, position, glm::normalize(rotation));
+}
+
 bool RigidBody::isSleeping() const {
     return core_->world && !core_->kinematic && !core_->body->isActive();
 }

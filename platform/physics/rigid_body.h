@@ -68,6 +68,13 @@ public:
     glm::quat rotation() const;
     glm::vec3 worldCenterOfMass() const;
 
+    // The one write a kinematic body driven by an animation needs per step: moves it to this world
+    // pose of its object for the coming step. The simulation derives the body's velocity from the move
+    // over that step, so it pushes what it meets on the way, and the target stands for the body in that
+    // step: transform writes made before it to the body's object (or below) are not read for the body.
+    // Does nothing on a dynamic body or outside the world (logged once per body for a dynamic one).
+    void moveKinematic(glm::vec3 position, glm::quat rotation);
+
     // Forces do nothing on kinematic bodies or outside the world.
     void addForce(glm::vec3 force, ForceMode mode = ForceMode::Force);
     void addForceAtPosition(glm::vec3 force, glm::vec3 worldPoint, ForceMode mode = ForceMode::Force);

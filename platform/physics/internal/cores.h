@@ -145,6 +145,8 @@ struct BodyCore {
     bool reportedBadMass = false;
     bool reportedBadTransform = false;
     std::uint64_t markedInSync = 0;  // the sync that last listed it as written
+    std::uint64_t targetStep = 0;    // the step (stats.steps + 1 when set) its kinematic target is for
+    bool reportedDynamicTarget = false;
 
     bool dynamic() const { return !kinematic; }
 };

@@ -74,6 +74,8 @@ public:
     void addBody(BodyCore& b);
     void removeBody(BodyCore& b);
     void bodySettingsChanged(BodyCore& b);
+    // RigidBody::moveKinematic: the body's pose for the coming step.
+    void moveKinematic(BodyCore& b, glm::vec3 position, glm::quat rotation);
     void addJoint(JointCore& j);
     void removeJoint(JointCore& j);
 

@@ -61,6 +61,14 @@ void WorldImpl::step(float dt) {
     dispatchEvents();
 }
 
+void WorldImpl::moveKinematic(BodyCore& b, glm::vec3 position, glm::quat rotation) {
+    b.objPos = position;
+    b.objRot = rotation;
+    b.targetStep = stats.steps + 1;
+    ++stats.kinematicTargets;
+    teleport(b);
+}
+
 bool needsMaterialCallback(const PhysicsMaterial& m) {
     constexpr PhysicsMaterial plain;
     return m.staticFriction != plain.staticFriction || m.dynamicFriction != plain.dynamicFriction ||
@@ -152,6 +160,8 @@ void WorldImpl::markCollider(ColliderCore& c) {
 
 void WorldImpl::markBody(BodyCore& b) {
     if (b.world != this || b.markedInSync == syncEpoch_) return;
+    // Its kinematic target for the coming step already placed it.
+    if (b.targetStep == stats.steps + 1 && b.kinematic) return;
     b.markedInSync = syncEpoch_;
     dirtyBodies_.push_back(&b);
 }
