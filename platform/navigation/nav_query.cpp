@@ -129,11 +129,14 @@ std::optional<glm::vec3> NavQuery::randomPointAround(glm::vec3 centre, float rad
     // the walkable ground in the circle that can be walked to from the centre.
     for (int attempt = 0; attempt < kRandomAttempts; ++attempt) {
         const glm::vec2 d = random.insideUnitCircle() * radius;
-        float p[3] = {c[0] + d.x, c[1], c[2] + d.y};
-        if (heightInArea(p, p[1])) return frame_.fromRecast(p);
+        float p[3] = {c[0] + d.x, c[1], c[2] + d.y}, height = 0.0f;
+        if (heightInArea(p, height)) {
+            p[1] = height;
+            return frame_.fromRecast(p);
+        }
     }
-    // Little of the circle is walkable: the point of a reached polygon nearest the centre, which every
-    // one of them has inside the circle.
+    // Little of the circle is walkable: the point of a reached polygon nearest the centre, which each
+    // one the search went on to has inside the circle.
     const dtPolyRef pick = area_[random.pickIndex(static_cast<std::size_t>(areaCount_))];
     float q[3];
     if (!dtStatusFailed(query_->closestPointOnPoly(pick, c, q, nullptr)) && horizontal(q, c) <= radius)
