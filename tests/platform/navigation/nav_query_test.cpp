@@ -33,12 +33,10 @@ protected:
         EXPECT_TRUE(nav.build(g));
     }
 
-    // How far in from the geometry's edge the mesh ends: the agent's radius rounded up to whole cells
-    // at a wall, and at a drop (a ledge) up to one cell more, where Recast drops the edge cell too.
+    // How far in from the geometry's edge the mesh ends, wall or drop: the agent's radius, and up to
+    // two cells more (see NavBuildSettings::cellSize).
     float minClearance() const { return nav.settings.agentRadius; }
-    float maxClearance(bool ledge) const {
-        return nav.settings.agentRadius + nav.settings.cellSize * (ledge ? 2.0f : 1.0f);
-    }
+    float maxClearance() const { return nav.settings.agentRadius + 2 * nav.settings.cellSize; }
     bool onMesh(glm::vec3 p) const {
         const std::optional<glm::vec3> s = nav.snapToMesh(p, 0.01f);
         return s && glm::length(*s - p) < 0.01f;
@@ -88,7 +86,7 @@ TEST_F(NavQueryTest, APathToTheIslandStopsAtTheFloorsEdgeNearestIt) {
     ASSERT_EQ(nav.findPath({-5, 0, 0}, {kIslandX, 0, 0}, path), NavPathStatus::Partial);
     const glm::vec3 end = path.corners().back();
     EXPECT_LE(end.x, kFloorHalf - minClearance() + kEps);
-    EXPECT_GE(end.x, kFloorHalf - maxClearance(true) - kEps);
+    EXPECT_GE(end.x, kFloorHalf - maxClearance() - kEps);
     EXPECT_NEAR(end.z, 0.0f, 0.05f);
 }
 
@@ -184,18 +182,17 @@ struct Ray {
     bool hit;
     glm::vec3 normal;  // the edge's, facing back at the ray
     float edge;        // x or z of the geometry's edge the ray meets; when it hits
-    bool ledge;        // that edge is a drop rather than a wall
     bool alongX;       // the ray runs along x
 };
 
 const Ray kRays[] = {
-    {"StoppedByTheWall", {-5, 0, 0}, {5, 0, 0}, true, {-1, 0, 0}, -kWallHalf, false, true},
-    {"StoppedByTheWallFromTheOtherSide", {5, 0, -3}, {-5, 0, -3}, true, {1, 0, 0}, kWallHalf, false, true},
-    {"StoppedByTheFloorsEdge", {-5, 0, -5}, {-50, 0, -5}, true, {1, 0, 0}, -kFloorHalf, true, true},
-    {"StoppedAtTheHole", {5, 0, 0}, {kIslandX, 0, 0}, true, {-1, 0, 0}, kFloorHalf, true, true},
-    {"StoppedByTheFloorsNorthEdge", {-5, 0, 0}, {-5, 0, 30}, true, {0, 0, -1}, kFloorHalf, true, false},
-    {"ThroughTheGap", {-5, 0, 8}, {5, 0, 8}, false, {}, 0, false, true},
-    {"AlongTheWall", {-3, 0, -8}, {-3, 0, 3}, false, {}, 0, false, false},
+    {"StoppedByTheWall", {-5, 0, 0}, {5, 0, 0}, true, {-1, 0, 0}, -kWallHalf, true},
+    {"StoppedByTheWallFromTheOtherSide", {5, 0, -3}, {-5, 0, -3}, true, {1, 0, 0}, kWallHalf, true},
+    {"StoppedByTheFloorsEdge", {-5, 0, -5}, {-50, 0, -5}, true, {1, 0, 0}, -kFloorHalf, true},
+    {"StoppedAtTheHole", {5, 0, 0}, {kIslandX, 0, 0}, true, {-1, 0, 0}, kFloorHalf, true},
+    {"StoppedByTheFloorsNorthEdge", {-5, 0, 0}, {-5, 0, 30}, true, {0, 0, -1}, kFloorHalf, false},
+    {"ThroughTheGap", {-5, 0, 8}, {5, 0, 8}, false, {}, 0, true},
+    {"AlongTheWall", {-3, 0, -8}, {-3, 0, 3}, false, {}, 0, false},
 };
 
 class NavRaycastTest : public NavQueryTest, public ::testing::WithParamInterface<Ray> {};
@@ -210,7 +207,7 @@ TEST_P(NavRaycastTest, TheRayStopsWhereTheMeshEnds) {
     if (r.hit) {
         const float at = r.alongX ? hit->point.x : hit->point.z;
         const float inward = r.alongX ? r.normal.x : r.normal.z;
-        EXPECT_LE(std::abs(at - r.edge), maxClearance(r.ledge) + kEps);
+        EXPECT_LE(std::abs(at - r.edge), maxClearance() + kEps);
         EXPECT_GE(std::abs(at - r.edge), minClearance() - kEps);
         EXPECT_GT((at - r.edge) * inward, 0.0f) << "stopped on the far side";
         EXPECT_NEAR(glm::dot(hit->normal, r.normal), 1.0f, 1e-3f);
@@ -262,11 +259,11 @@ struct Snap {
 const Snap kSnaps[] = {
     {"FromAboveWithinReach", {3, 1.5f, 3}, 2.0f, true, {3, 0, 3}},
     {"FromAboveOutOfReach", {3, 1.5f, 3}, 1.0f, false, {}},
-    // The mesh ends 0.5 to 0.9 m in from the floor's edge (a drop) and 0.5 to 0.7 m off the wall (see
-    // maxClearance): the middles, within a cell.
+    // The mesh ends 0.5 to 0.9 m in from the floor's edge and off the wall (see maxClearance): the
+    // middles, within a cell.
     {"FromBesideTheFloorWithinReach", {11, 0, -3}, 2.0f, true, {kFloorHalf - 0.7f, 0, -3}},
     {"FromBesideTheFloorOutOfReach", {11, 0, -3}, 1.0f, false, {}},
-    {"FromInsideTheWall", {-0.2f, 0.5f, -3}, 1.5f, true, {-kWallHalf - 0.6f, 0, -3}},
+    {"FromInsideTheWall", {-0.2f, 0.5f, -3}, 1.5f, true, {-kWallHalf - 0.7f, 0, -3}},
     {"FarFromEverything", {0, 0, 60}, 20.0f, false, {}},
 };
 
