@@ -26,8 +26,9 @@ constexpr float kMaxSimplificationError = 1.3f;
 constexpr int kMinRegionCells = 8 * 8;      // islands smaller than this are dropped
 constexpr int kMergeRegionCells = 20 * 20;  // regions smaller than this merge into neighbours
 constexpr unsigned short kWalkableFlag = 1;
-// The up component of a unit normal 45 degrees from level.
-constexpr float kSteepest = 0.70710678f;
+// The up component of a unit normal a hair flatter than 45 degrees from level: of two faces at right
+// angles, at least one is steeper, rounding and all.
+constexpr float kSteepest = 0.7072f;
 
 class BuildContext : public rcContext {
 public:

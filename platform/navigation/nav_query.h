@@ -20,7 +20,8 @@ public:
     // Polygons a random point may be drawn from: those reached from the centre's polygon without
     // leaving the circle. A wider circle draws from the nearest this many.
     static constexpr int kMaxAreaPolygons = 512;
-    // Draws in the circle before falling back to the nearest point of a reached polygon.
+    // Draws in the circle before falling back to the nearest point of a reached polygon (stated in
+    // navigation.h).
     static constexpr int kRandomAttempts = 32;
 
     // `mesh` and `frame` must outlive the query; the frame's offset may change between calls.

@@ -93,9 +93,10 @@ public:
     // status is returned. None also when no mesh point is near `to`.
     NavPathStatus findPath(glm::vec3 from, glm::vec3 to, NavPath& path) const;
     // A mesh point within `radius` metres of `centre`, measured horizontally, that can be walked to
-    // from it: uniform over that ground while a fair share of the circle is walkable, otherwise the
-    // point of a reached polygon nearest the centre. Empty unless radius > 0. Drawn from `random`
-    // (the scene's: Engine::random()): the same mesh, arguments and state of `random` give one point.
+    // from it: uniform over that ground, drawn from `random` (the scene's: Engine::random()) until a
+    // draw lands on it; when 32 draws miss (little of the circle is walkable), the point nearest the
+    // centre of a polygon the walk reaches. Empty unless radius > 0. The same mesh, arguments and
+    // state of `random` give the same point.
     std::optional<glm::vec3> randomPointAround(glm::vec3 centre, float radius, Random& random) const;
     // Walks the mesh in a straight line from `from` towards `to` (its horizontal position; the line
     // follows the ground's height) and says where the mesh's edge stopped it, if it did.
