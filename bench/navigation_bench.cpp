@@ -3,6 +3,11 @@
 // shapes' triangles), and one crowd update of 50 and 200 agents walking its streets on the same mesh
 // (our per-frame layer against dtCrowd::update alone, the same fixed number of updates on each side),
 // with the heap allocations per update counted through operator new and through Detour's allocator.
+//
+// Then the play scene's own: the mesh a mission builds at its start, for each of the twenty map
+// sections (gathering the shown section's colliders and building from them, as the mission start
+// does), the whole city's for comparison, and the agent-free queries on a section's mesh with their
+// allocations per query.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,10 +26,18 @@
 #include <recastnavigation/Recast.h>
 
 #include "alloc_counter.h"
+#include "common/random.h"
+#include "flow/level_manager.h"
+#include "flow/mission_table.h"
+#include "flow/progress_keys.h"
 #include "platform/engine.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_mesh_builder.h"
 #include "platform/navigation/navigation.h"
+#include "platform/navigation/static_collider_geometry.h"
+#include "platform/scene.h"
+#include "platform/store/key_value_store.h"
+#include "scenes/game_scenes.h"
 
 namespace precinct {
 namespace {
@@ -415,6 +428,91 @@ void BM_NavCrowdBare(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_NavCrowdBare)->Arg(50)->Arg(200)->Iterations(kCrowdUpdates)->Unit(benchmark::kMicrosecond);
+
+// --- The play scene's meshes ---
+
+// The play scene with the mission that plays in section `section` started: its mesh built once.
+struct SectionMission {
+    Engine engine;
+    Navigation* nav = nullptr;
+
+    explicit SectionMission(int section) {
+        registerGameScenes(engine);
+        for (const MissionRow& row : missionTable())
+            if (row.section == section) engine.store().setInt(progress::kLevels, row.mission);
+        engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
+        engine.frame(kFrame);  // the mission starts and asks for its mesh
+        engine.frame(kFrame);
+        nav = Navigation::of(engine);
+    }
+};
+
+void buildFromScene(benchmark::State& state, Engine& engine, Navigation& nav) {
+    NavGeometry geometry;
+    for (auto _ : state) {
+        geometry.clear();
+        gatherSceneStaticColliders(engine.scene(), nav.settings.walkableLayers, geometry);
+        benchmark::DoNotOptimize(nav.build(geometry));
+    }
+    state.counters["solids"] =
+        static_cast<double>(geometry.boxes().size() + geometry.spheres().size() + geometry.capsules().size());
+    state.counters["triangles"] = static_cast<double>(geometry.triangles().size());
+    state.counters["tiles"] = nav.stats().tiles;
+    state.counters["polygons"] = nav.stats().polygons;
+}
+
+void BM_NavBuildSection(benchmark::State& state) {
+    SectionMission m(static_cast<int>(state.range(0)));
+    buildFromScene(state, m.engine, *m.nav);
+}
+BENCHMARK(BM_NavBuildSection)->DenseRange(1, kMissionCount)->Unit(benchmark::kMillisecond);
+
+// Every section shown at once: what a mesh of the whole city would cost to build.
+void BM_NavBuildWholeCity(benchmark::State& state) {
+    SectionMission m(1);
+    Level_Manager& manager = *m.engine.scene().findFirst<Level_Manager>();
+    for (int n = 1; n <= kMissionCount; ++n)
+        if (SceneObject* section = manager.section(n).get()) section->setActive(true);
+    buildFromScene(state, m.engine, *m.nav);
+}
+BENCHMARK(BM_NavBuildWholeCity)->Unit(benchmark::kMillisecond);
+
+// Section L1 lies round the origin: its streets run along x = 0 and z = 0.
+enum class Query { Path, RandomPoint, Raycast, Snap };
+
+void BM_NavQuery(benchmark::State& state, Query query) {
+    SectionMission m(1);
+    const Navigation& nav = *m.nav;
+    Random random(1);
+    NavPath path;
+    std::uint64_t allocations = 0, found = 0;
+    std::int64_t queries = 0;
+    for (auto _ : state) {
+        bench::AllocationScope scope;
+        switch (query) {
+            case Query::Path:  // from the start point's street round the crossing to the east arm
+                found += nav.findPath({0, 0, -50}, {50, 0, 2}, path) != NavPathStatus::None;
+                break;
+            case Query::RandomPoint:
+                found += nav.randomPointAround({0, 0, 0}, 20, random).has_value();
+                break;
+            case Query::Raycast:
+                found += nav.raycast({-2, 0, -50}, {-2, 0, 50}).has_value();
+                break;
+            case Query::Snap:
+                found += nav.snapToMesh({3, 2, 20}, 3).has_value();
+                break;
+        }
+        allocations += scope.count();
+        ++queries;
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(queries);
+    state.counters["allocs_per_query"] = static_cast<double>(allocations) / static_cast<double>(queries);
+}
+BENCHMARK_CAPTURE(BM_NavQuery, path, Query::Path)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NavQuery, random_point, Query::RandomPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NavQuery, raycast, Query::Raycast)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NavQuery, snap, Query::Snap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct

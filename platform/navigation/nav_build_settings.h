@@ -20,8 +20,10 @@ struct NavBuildSettings {
     float maxClimb = 0.4f;
     float maxSlope = 45.0f;
 
-    // Voxel size in metres. Mesh heights, and so agents, sit up to one cellHeight above the surface
-    // they were built from; walls keep agents up to one cellSize farther off than agentRadius.
+    // Voxel size in metres. Mesh heights, and so agents, sit up to two cellHeights above the surface
+    // they were built from (the voxels round up by one, the mesh's height detail strays by up to one
+    // more). Walls and drops keep agents up to two cellSizes farther off than agentRadius: the radius
+    // is rounded up to whole cells, and an edge takes every cell it touches.
     float cellSize = 0.2f;
     float cellHeight = 0.05f;
     // Edge of one mesh tile, in cells. Larger tiles mean fewer, bigger build steps.

@@ -35,6 +35,7 @@ public:
 
     // False when Detour could not set up the query or the crowd; nothing else may be called then.
     bool ready() const { return ready_; }
+    const dtNavMesh& mesh() const { return *mesh_; }
 
     // The mesh point nearest `world`, when it lies inside the box of half extents `reach` round it.
     std::optional<glm::vec3> nearestPoint(glm::vec3 world, glm::vec3 reach) const;

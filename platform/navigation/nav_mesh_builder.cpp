@@ -26,6 +26,9 @@ constexpr float kMaxSimplificationError = 1.3f;
 constexpr int kMinRegionCells = 8 * 8;      // islands smaller than this are dropped
 constexpr int kMergeRegionCells = 20 * 20;  // regions smaller than this merge into neighbours
 constexpr unsigned short kWalkableFlag = 1;
+// The up component of a unit normal a hair flatter than 45 degrees from level: of two faces at right
+// angles, at least one is steeper, rounding and all.
+constexpr float kSteepest = 0.7072f;
 
 class BuildContext : public rcContext {
 public:
@@ -127,9 +130,15 @@ void addSurfaces(const NavGeometry& geometry, LayerMask layers, const NavFrame& 
     }
 }
 
-// A box's faces are rasterised as well as its inside filled, so that walls thinner than a cell still
-// block: Recast marks every cell a triangle touches, while the fill only takes cells whose centre is inside.
-void addBoxFaces(const NavConvex& solid, const NavBox& box, const NavFrame& frame, float walkableCos,
+// A box's steep faces, more than 45 degrees from level, are rasterised as well as its inside filled,
+// so that walls thinner than a cell still block: Recast marks every cell a triangle touches, while the
+// fill only takes cells whose centre is inside. Two faces of a box meeting at an edge are at right
+// angles, so at most one of them is flatter than that: every edge of the box's outline is on a steep
+// face, and so is every cell the fill leaves out. The flat faces add nothing more: such a cell round a
+// top either meets walkable ground within a climb below, which the steep face's span merges into and
+// leaves walkable (a kerb), or lies on a drop, which the ledge filter takes from the top anyway.
+// Leaving them out keeps a district's floors and slabs, most of its area, out of the rasteriser.
+void addBoxWalls(const NavConvex& solid, const NavBox& box, const NavFrame& frame, float walkableCos,
                  Input& in) {
     const glm::quat q = glm::normalize(box.rotation);
     int corner[8];
@@ -140,9 +149,10 @@ void addBoxFaces(const NavConvex& solid, const NavBox& box, const NavFrame& fram
     for (int axis = 0; axis < 3; ++axis) {
         const int j = 1 << ((axis + 1) % 3), k = 1 << ((axis + 2) % 3);
         for (int side = 0; side < 2; ++side) {
+            const glm::vec4& plane = solid.planes[static_cast<std::size_t>(axis * 2 + (side ? 0 : 1))];
+            if (std::abs(plane.y) > kSteepest) continue;
             const int base = side ? (1 << axis) : 0;
             const int quad[4] = {corner[base], corner[base | j], corner[base | j | k], corner[base | k]};
-            const glm::vec4& plane = solid.planes[static_cast<std::size_t>(axis * 2 + (side ? 0 : 1))];
             const unsigned char area = plane.y > walkableCos ? RC_WALKABLE_AREA : RC_NULL_AREA;
             in.addTriangle(quad[0], quad[1], quad[2], area);
             in.addTriangle(quad[0], quad[2], quad[3], area);
@@ -162,7 +172,7 @@ void addSolids(const NavGeometry& geometry, LayerMask layers, const NavFrame& fr
         }
         const NavConvex solid = convexFromBox(b, frame);
         in.addSolid(solid);
-        addBoxFaces(solid, b, frame, walkableCos, in);
+        addBoxWalls(solid, b, frame, walkableCos, in);
         ++out.solids;
     }
     for (const NavSphere& s : geometry.spheres()) {

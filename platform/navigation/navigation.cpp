@@ -13,6 +13,7 @@
 #include "platform/navigation/nav_crowd.h"
 #include "platform/navigation/nav_frame.h"
 #include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/nav_query.h"
 #include "platform/navigation/static_collider_geometry.h"
 
 namespace precinct {
@@ -111,7 +112,8 @@ struct Navigation::Impl {
     std::vector<Slot> slots;
     NavFrame frame;
     std::unique_ptr<NavCrowd> crowd;
-    NavGeometry gathered;  // reused by every rebuild from the geometry source
+    std::unique_ptr<NavQuery> query;  // on crowd's mesh: goes before it
+    NavGeometry gathered;             // reused by every rebuild from the geometry source
 };
 
 Navigation::Navigation(Engine& engine, int maxAgents)
@@ -161,9 +163,31 @@ std::optional<glm::vec3> Navigation::nearestPoint(glm::vec3 world, glm::vec3 rea
     return impl_->crowd->nearestPoint(world, reach);
 }
 
+NavPathStatus Navigation::findPath(glm::vec3 from, glm::vec3 to, NavPath& path) const {
+    path.clear();
+    if (impl_->query) impl_->query->findPath(from, to, kPlacementReach, kDestinationReach, path);
+    return path.status;
+}
+
+std::optional<glm::vec3> Navigation::randomPointAround(glm::vec3 centre, float radius, Random& random) const {
+    if (!impl_->query) return std::nullopt;
+    return impl_->query->randomPointAround(centre, radius, kPlacementReach, random);
+}
+
+std::optional<NavRayHit> Navigation::raycast(glm::vec3 from, glm::vec3 to) const {
+    if (!impl_->query) return std::nullopt;
+    return impl_->query->raycast(from, to, kPlacementReach);
+}
+
+std::optional<glm::vec3> Navigation::snapToMesh(glm::vec3 point, float maxDistance) const {
+    if (!impl_->query) return std::nullopt;
+    return impl_->query->snap(point, maxDistance);
+}
+
 bool Navigation::build(const NavGeometry& geometry) {
     Impl& m = *impl_;
     for (Impl::Slot& s : m.slots) s.crowd = -1;  // the old crowd goes with the old mesh
+    m.query.reset();
     m.crowd.reset();
     ++counts_.builds;
 
@@ -174,10 +198,12 @@ bool Navigation::build(const NavGeometry& geometry) {
     if (result.mesh) {
         auto crowd =
             std::make_unique<NavCrowd>(std::move(result.mesh), maxAgents(), kMaxAgentRadius, m.frame);
-        if (crowd->ready()) {
+        auto query = crowd->ready() ? std::make_unique<NavQuery>(crowd->mesh(), m.frame) : nullptr;
+        if (query && query->ready()) {
             m.crowd = std::move(crowd);
+            m.query = std::move(query);
         } else {
-            logError("navigation: Detour could not set up the crowd for scene '" + sceneName +
+            logError("navigation: Detour could not set up the crowd or its queries for scene '" + sceneName +
                      "'; agents stay off the mesh");
         }
     } else if (result.failure) {
@@ -341,6 +367,7 @@ void Navigation::sceneUnloading(Engine&) {
         s.crowd = -1;
         s.path = NavPathStatus::None;
     }
+    m.query.reset();
     m.crowd.reset();
     m.frame.offset = glm::vec3(0.0f);
     settings = NavBuildSettings{};

@@ -19,12 +19,15 @@
 #include "platform/engine_system.h"
 #include "platform/navigation/nav_build_settings.h"
 #include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_path.h"
 #include "platform/navigation/nav_path_status.h"
+#include "platform/navigation/nav_ray_hit.h"
 
 namespace precinct {
 
 class Engine;
 class NavAgent;
+class Random;
 class Scene;
 
 struct NavStats {
@@ -80,6 +83,27 @@ public:
 
     // The mesh point nearest `world` within `reach`, in world space; empty off the mesh or without one.
     std::optional<glm::vec3> nearestPoint(glm::vec3 world, glm::vec3 reach = kPlacementReach) const;
+
+    // Queries on the current mesh that need no agent, in world space; none allocates. Each answers
+    // "not found" (None, empty) without a mesh, for non-finite input and when its start is off the
+    // mesh. A start (`from`, `centre`) is looked for within kPlacementReach of the point given and a
+    // destination within kDestinationReach, as for agents.
+
+    // The corners an agent would walk from `from` to `to`, written into `path` (cleared first); its
+    // status is returned. None also when no mesh point is near `to`.
+    NavPathStatus findPath(glm::vec3 from, glm::vec3 to, NavPath& path) const;
+    // A mesh point within `radius` metres of `centre`, measured horizontally, that can be walked to
+    // from it: uniform over that ground, drawn from `random` (the scene's: Engine::random()) until a
+    // draw lands on it; when 32 draws miss (little of the circle is walkable), the point nearest the
+    // centre of a polygon the walk reaches. Empty unless radius > 0. The same mesh, arguments and
+    // state of `random` give the same point.
+    std::optional<glm::vec3> randomPointAround(glm::vec3 centre, float radius, Random& random) const;
+    // Walks the mesh in a straight line from `from` towards `to` (its horizontal position; the line
+    // follows the ground's height) and says where the mesh's edge stopped it, if it did.
+    std::optional<NavRayHit> raycast(glm::vec3 from, glm::vec3 to) const;
+    // The mesh point nearest `point`, when it is at most `maxDistance` metres away; empty unless
+    // maxDistance > 0.
+    std::optional<glm::vec3> snapToMesh(glm::vec3 point, float maxDistance) const;
 
     NavStats stats() const;
     int maxAgents() const;

@@ -182,5 +182,66 @@ TEST_F(NavMeshBuildTest, LargeAreasSpanSeveralTiles) {
     EXPECT_TRUE(nav.nearestPoint({tileWorld * 1.2f, 0, -tileWorld * 1.2f}));
 }
 
+// Boxes reach the mesh through their filled inside and the cells round their outline; these show the
+// outline's part, which cells whose centre lies outside the box depend on.
+
+TEST_F(NavMeshBuildTest, AWallThinnerThanACellBlocks) {
+    NavGeometry g = groundOnly();
+    const float half = nav.settings.cellSize / 8;
+    g.addBox({0, 1.5f, 0}, {half, 1.5f, 10});
+    ASSERT_TRUE(nav.build(g));
+    NavPath path;
+    EXPECT_EQ(nav.findPath({-5, 0, 0}, {5, 0, 0}, path), NavPathStatus::Partial);
+    const std::optional<NavRayHit> hit = nav.raycast({-5, 0, 3}, {5, 0, 3});
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->hit);
+    EXPECT_LE(hit->point.x, -half - nav.settings.agentRadius + 1e-3f);
+    // Beyond the radius by up to two cells (see NavBuildSettings::cellSize).
+    EXPECT_GE(hit->point.x, -half - nav.settings.agentRadius - 2 * nav.settings.cellSize - 1e-3f);
+}
+
+TEST_F(NavMeshBuildTest, AKerbLowerThanTheClimbIsSteppedStraightOver) {
+    // A pavement 0.15 m high: its top's edge is walkable right to the kerb, so nothing closes the
+    // street off from it.
+    NavGeometry g = groundOnly();
+    g.addBox({4, 0.075f, 0}, {3, 0.075f, 8});
+    ASSERT_TRUE(nav.build(g));
+    NavPath path;
+    ASSERT_EQ(nav.findPath({-5, 0, 0}, {4, 0.15f, 0}, path), NavPathStatus::Complete);
+    EXPECT_EQ(path.corners().size(), 2u);
+    const std::optional<NavRayHit> hit = nav.raycast({-5, 0, 2}, {5, 0.15f, 2});
+    ASSERT_TRUE(hit);
+    EXPECT_FALSE(hit->hit);
+}
+
+TEST_F(NavMeshBuildTest, ABoxTurnedAboutTheUprightBlocksItsTurnedOutline) {
+    // 2 x 3 x 8 m, its long side turned 45 degrees onto the diagonal x = z.
+    NavGeometry g = groundOnly();
+    g.addBox({0, 1.5f, 0}, {1, 1.5f, 4}, glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    ASSERT_TRUE(nav.build(g));
+    const glm::vec3 reach{0.1f, 1.0f, 0.1f};
+    // On the diagonal, 2.8 m along the long side: inside the turned box, outside the unturned one.
+    EXPECT_FALSE(nav.nearestPoint({2, 0.5f, 2}, reach));
+    // Across the other diagonal, 2.8 m out from the long side: ground the unturned box would cover.
+    EXPECT_TRUE(nav.nearestPoint({2, 0.5f, -2}, reach));
+}
+
+TEST_F(NavMeshBuildTest, ABoxTiltedIntoARampCarriesWalkersUpItsTop) {
+    // 4 x 1 x 12 m tilted 20 degrees about x: its top rises along +z from the ground's level at its
+    // low end (its bottom sunk into the ground) to 4.1 m.
+    const float tilt = glm::radians(20.0f);
+    const glm::quat turn = glm::angleAxis(-tilt, glm::vec3(1, 0, 0));
+    const glm::vec3 lowTopEdge{0, 0, -6};
+    const glm::vec3 centre = lowTopEdge + turn * glm::vec3(0, -0.5f, 6);
+    NavGeometry g = groundOnly(12);
+    g.addBox(centre, {2, 0.5f, 6}, turn);
+    ASSERT_TRUE(nav.build(g));
+    const glm::vec3 upTheRamp = lowTopEdge + turn * glm::vec3(0, 0, 9);
+    ASSERT_GT(upTheRamp.y, 2.5f);
+    NavPath path;
+    ASSERT_EQ(nav.findPath({0, 0, -10}, upTheRamp, path), NavPathStatus::Complete);
+    EXPECT_NEAR(path.corners().back().y, upTheRamp.y, 2 * nav.settings.cellHeight + 0.05f);
+}
+
 }  // namespace
 }  // namespace precinct::testing
