@@ -157,6 +157,7 @@ int runWindowed(const CommandLine& given, std::istream& in, std::ostream& out, s
             console.setScreenshotTaker(take);
             result = runScript(console, script, in);
         } else if (!line.screenshot) {
+            engine.events().setKeepInMemory(false);
             game.play();
         }
         if (line.screenshot && result != kExitError && !engine.app().quitRequested()) {

@@ -11,6 +11,7 @@
 #include "app/script_console.h"
 #include "flow/level_manager.h"
 #include "platform/engine.h"
+#include "platform/event_log.h"
 #include "platform/input/touch_controls.h"
 #include "platform/scene.h"
 #include "platform/store/key_value_store.h"
@@ -42,6 +43,8 @@ struct ShootingMission {
         ScriptConsole(engine, out, out).run(script, "bench");
         // A long run would see the mission clock run out and the failed panel open: not steady play.
         if (Level_Manager* manager = engine.scene().findFirst<Level_Manager>()) manager->time = 1e9f;
+        // As in a player's game: the events are not kept in memory (only the console counts them).
+        engine.events().setKeepInMemory(false);
         look = engine.scene().findFirst<SmoothMouseLook>();
         weapons = engine.scene().findFirst<PlayerWeapons>();
     }

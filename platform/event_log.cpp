@@ -99,10 +99,11 @@ void appendJsonString(std::string& out, std::string_view text) {
 }
 
 void EventLog::record(std::string_view kind, std::string_view name, std::string_view detail) {
-    if (recording_) return;
+    if (recording_ || (!keepInMemory_ && !file_)) return;
     recording_ = true;
-    events_.push_back(
-        {time_.frameCount(), time_.now(), std::string(kind), std::string(name), std::string(detail)});
+    if (keepInMemory_)
+        events_.push_back(
+            {time_.frameCount(), time_.now(), std::string(kind), std::string(name), std::string(detail)});
     if (file_) {
         std::string line = "{\"frame\":" + std::to_string(time_.frameCount());
         char t[32];

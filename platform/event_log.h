@@ -29,6 +29,10 @@ public:
     ~EventLog();
 
     void record(std::string_view kind, std::string_view name, std::string_view detail = {});
+    // Every event is kept in memory for the console's counts and the tests. A player's game reads
+    // none of them, so it stops keeping them: the log then stays its size however long the session
+    // (the events file, when one is asked for, still gets every line).
+    void setKeepInMemory(bool keep) { keepInMemory_ = keep; }
     // Events of that kind (and name, when given) recorded so far.
     std::size_t count(std::string_view kind, std::string_view name = {}) const;
     const std::vector<Event>& events() const { return events_; }
@@ -50,6 +54,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string writeError_;
     bool recording_ = false;  // a log line written while recording must not recurse
+    bool keepInMemory_ = true;
 };
 
 // JSON string escaping for the event file and the console. Bytes that are not UTF-8 (a stray

@@ -119,5 +119,26 @@ TEST(EventFileTest, AFileThatTakesEveryLineFinishesWell) {
     std::filesystem::remove(path);
 }
 
+// A player's long session: nothing piles up in memory, and the events file still gets every line.
+TEST(EventFileTest, ALogThatKeepsNothingInMemoryStillWritesTheFile) {
+    Time time;
+    const auto path = std::filesystem::path(::testing::TempDir()) /
+                      ("precinct-event-log-lean-" + std::to_string(getpid()) + ".jsonl");
+    EventLog log(time);
+    log.setKeepInMemory(false);
+    log.record("sound", "gunshot.smg");
+    EXPECT_TRUE(log.events().empty());
+    ASSERT_TRUE(log.writeTo(path));
+    for (int i = 0; i < 1000; ++i) log.record("sound", "gunshot.smg");
+    EXPECT_TRUE(log.events().empty());
+    EXPECT_EQ(log.count("sound"), 0u);
+    EXPECT_TRUE(log.finishWriting());
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 1000);
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace precinct::testing
