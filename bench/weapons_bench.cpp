@@ -73,7 +73,9 @@ void runFrames(benchmark::State& state, bool trigger) {
     ShootingMission m;
     m.engine.controls().setButton("Fire", trigger);
     std::uint64_t warmShots = 0;
-    for (int i = 0; i < 240; ++i) {  // warm: the decal and sound rings go round at least once
+    // Warm: the bullet marks (128 for stone) and the sound emitters go round their rings once, so the
+    // struck wall holds as many marks as it ever will.
+    for (int i = 0; i < 900; ++i) {
         m.steady();
         m.engine.frame(kFrame);
         warmShots += m.shotsFired();
