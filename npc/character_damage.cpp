@@ -86,6 +86,8 @@ void CharacterDamage::onEnable() {
     bodies.clear();
     for (RigidBody* b : found) bodies.emplace_back(b);
     healthBar = object().get<HealthBar>();
+    // The living set-up is in place from the start, so a death before the first frame still ragdolls.
+    if (bodies.size() > 1 && !ragdollActive && !ragdollState) livingSetUp(object().get<CharacterBody>());
 }
 
 void CharacterDamage::ApplyDamage(const DamageInfo& hit) {
