@@ -60,6 +60,7 @@ protected:
         registry->playerTransform = hub->object();
         registry->FPSWalker = walker;
         walker->capsule = hub->object().get<CapsuleCollider>();
+        weapons->FPSPlayerComponent = hub;
 
         readout = &scene().create("EnemyCount").add<Text>();
         Level_Manager::_enemyCountTxt = readout;

@@ -1,0 +1,58 @@
+#include "platform/kits/health_bar.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../engine_fixture.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/scene_object.h"
+
+namespace precinct::testing {
+namespace {
+
+struct BarCase {
+    const char* name;
+    int value;
+    float share;  // of the full width the fill covers: value / maxValue, within 0..1
+};
+
+const BarCase kBars[] = {
+    {"Full", 100, 1.0f},      {"Part", 40, 0.4f},      {"Empty", 0, 0.0f},
+    {"BelowZero", -28, 0.0f}, {"OverFull", 150, 1.0f},
+};
+
+class HealthBarTest : public EngineTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(HealthBarTest, TheFillCoversTheValuesShareFromTheLeftEnd) {
+    const BarCase& c = GetParam();
+    SceneObject& character = scene().create("Criminal");
+    character.transform.setPosition({3.0f, 0.0f, 1.0f});
+    HealthBar& bar = character.add<HealthBar>();
+    bar.SetValue(c.value);
+    EXPECT_EQ(bar.value(), c.value);
+
+    const Transform& back = bar.back->transform;
+    const Transform& fill = bar.fill->transform;
+    EXPECT_NEAR(glm::distance(back.position(), glm::vec3(3.0f, 0.0f, 1.0f) + bar.offset), 0.0f, 1e-5f);
+    EXPECT_NEAR(back.localScale().x, bar.width, 1e-5f);
+    EXPECT_NEAR(fill.localScale().x, bar.width * c.share, 1e-5f);
+    const float backLeft = back.position().x - 0.5f * bar.width;
+    const float fillLeft = fill.position().x - 0.5f * fill.localScale().x;
+    EXPECT_NEAR(fillLeft, backLeft, 1e-5f);
+    EXPECT_EQ(bar.fill->get<MeshRenderer>()->enabled(), c.share > 0.0f) << "an empty bar shows no fill";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, HealthBarTest, ::testing::ValuesIn(kBars),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HealthBarTest, ANewBarIsFullAndMovesWithItsCharacter) {
+    SceneObject& character = scene().create("Criminal");
+    HealthBar& bar = character.add<HealthBar>();
+    EXPECT_EQ(bar.value(), 100);
+    character.transform.setPosition({0.0f, 0.0f, 8.0f});
+    EXPECT_NEAR(bar.fill->transform.position().z, 8.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace precinct::testing
