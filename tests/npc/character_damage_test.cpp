@@ -158,6 +158,34 @@ TEST_P(RagdollPushTest, TheStruckLimbMovesAlongTheShot) {
 INSTANTIATE_TEST_SUITE_P(Death, RagdollPushTest, ::testing::ValuesIn(kPushes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NpcTest, ABlastThrowsEveryLimbAwayFromAPointBelowIt) {
+    Npc npc = character(5.0f);
+    DamageInfo blast = hitOf(100.0f, true, true);
+    blast.attackerPos = {0.0f, 0.0f, 3.0f};  // in front of the character, at its feet
+    hitLimb(npc, Limb::Chest, blast);
+    EXPECT_FALSE(Level_Manager::IsHeadshot);
+    steps(1);
+    // Away from 2.5 m below the blast: along +Z and up.
+    for (Limb l : kLimbs) EXPECT_GT(npc.body->body(l)->velocity().z, 0.05f) << limbName(l);
+}
+
+TEST_F(NpcTest, ALivingCharacterStopsTouchingACorpseThatFallsOnIt) {
+    Npc living = character(5.0f, {.name = "Living"});
+    Npc corpse = character(5.7f, {.name = "Corpse"});
+    corpse.health->attackForce = 40.0f;
+    hitLimb(corpse, Limb::Chest, hitOf(100.0f, false, false, {0, 0, -1}));  // pushed onto the living one
+    bool ignored = false;
+    for (int i = 0; i < 60 && !ignored; ++i) {
+        steps(1);
+        for (Limb a : kLimbs)
+            for (Limb b : kLimbs)
+                ignored = ignored || physics.collisionIgnored(*living.limb(a).get<Collider>(),
+                                                              *corpse.limb(b).get<Collider>());
+    }
+    EXPECT_TRUE(ignored);
+    EXPECT_TRUE(living.ai->enabled());
+}
+
 TEST_F(NpcTest, ARagdollComesToRestOnTheStreetWithoutSinking) {
     Npc npc = character(5.0f);
     shoot(npc, Limb::Head, 100.0f);
