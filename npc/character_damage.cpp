@@ -15,6 +15,7 @@
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/hit.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene_object.h"
@@ -39,7 +40,9 @@ constexpr float kRagdollBlastMin = 2.5f;  // impulse range per limb at a ragdoll
 constexpr float kRagdollBlastMax = 4.5f;
 constexpr float kDeadBlastMin = 4.5f;  // the same for a dead-body model
 constexpr float kDeadBlastMax = 7.5f;
-constexpr float kDeadPush = 10.0f;  // the dead-body model's chest push from the shot
+constexpr float kDeadPush = 10.0f;        // the dead-body model's push from the shot
+constexpr float kDeathCastRadius = 0.2f;  // the shot's line, followed into the dead-body model
+constexpr float kDeathCastLength = 750.0f;
 constexpr const char* kChestName = "Chest";
 
 Animator* animatorOf(const AI* ai, const SceneObject& root) {
@@ -242,24 +245,34 @@ void CharacterDamage::Die() {
         for (const Collider* c : parts) physics->ignoreCollision(*c, *capsule);
     }
 
-    std::vector<RigidBody*> pieces;
-    body.getAllInChildren(pieces);
-    Random& random = engine().random();
-    const glm::vec3 position = transform().position();
-    for (RigidBody* piece : pieces) {
-        if (explosionCheck) {
-            piece->addForce(blastPush(position, attackerPos2, random.range(kDeadBlastMin, kDeadBlastMax)),
-                            ForceMode::Impulse);
-        } else if (piece->object().name == kChestName) {
-            const glm::vec3 away = position - attackerPos2;
-            if (glm::length(away) > 0.0f)
-                piece->addForce(glm::normalize(away) * kDeadPush, ForceMode::Impulse);
+    // The living character goes first, so the shot's line below meets the dead model, not it.
+    SceneObject* gone = notParent ? object().parent() : &object();
+    if (gone) scene().destroy(*gone);
+
+    Hit struck;
+    RigidBody* inLine = nullptr;
+    if (physics &&
+        physics->sphereCast(attackerPos2, kDeathCastRadius, attackDir2, struck, kDeathCastLength, raymask))
+        inLine = struck.body.get();
+    if (inLine && attackDir2.x != 0.0f) {
+        inLine->addForce(attackDir2 * kDeadPush, ForceMode::Impulse);
+    } else {
+        std::vector<RigidBody*> pieces;
+        body.getAllInChildren(pieces);
+        Random& random = engine().random();
+        const glm::vec3 position = transform().position();
+        for (RigidBody* piece : pieces) {
+            if (explosionCheck) {
+                piece->addForce(blastPush(position, attackerPos2, random.range(kDeadBlastMin, kDeadBlastMax)),
+                                ForceMode::Impulse);
+            } else if (piece->object().name == kChestName) {
+                const glm::vec3 away = position - attackerPos2;
+                if (glm::length(away) > 0.0f)
+                    piece->addForce(glm::normalize(away) * kDeadPush, ForceMode::Impulse);
+            }
         }
     }
     armRemoval(RemoveBodyComponent.get());
-
-    SceneObject* gone = notParent ? object().parent() : &object();
-    if (gone) scene().destroy(*gone);
 }
 
 void CharacterDamage::CopyTransformsRecurse(const SceneObject& source, SceneObject& destination) {

@@ -237,6 +237,7 @@ protected:
 SceneObject& deadBody(Scene& scene) {
     SceneObject& root = scene.create("DeadZombie");
     SceneObject& chest = scene.create("Chest", &root);
+    chest.setLayer(layer::kNpc);
     chest.add<RigidBody>();
     chest.add<BoxCollider>().setSize({0.4f, 0.5f, 0.25f});
     root.add<RemoveBody>();
@@ -258,6 +259,21 @@ TEST_F(ReplacementTest, ADeathWithoutARagdollSwapsInTheDeadModelPushedAwayFromTh
     EXPECT_EQ(sounds("dieSound"), 1u);
     steps(3);
     EXPECT_GT(chest.get<RigidBody>()->velocity().z, 0.5f) << "pushed away from the player";
+}
+
+TEST_F(ReplacementTest, AShotFromTheSidePushesThePartOfTheDeadModelInItsLine) {
+    Npc npc = plainCharacter(5.0f);
+    npc.health->deadReplacement = {"DeadZombie", deadBody};
+    const glm::vec3 chestAt = npc.health->object().find("Chest")->transform.position();
+    DamageInfo shot = hitOf(100.0f, true, false, {1, 0, 0});
+    shot.attackerPos = chestAt - glm::vec3(3.0f, 0.0f, 0.0f);
+    applyDamage(npc.health->object(), shot);
+    SceneObject& chest = *npc.health->dead->find("Chest");
+    steps(2);
+    // Level along the shot; a push away from the shooter's eye, above the root, would point down.
+    const glm::vec3 v = chest.get<RigidBody>()->velocity();
+    EXPECT_GT(v.x, 5.0f);
+    EXPECT_GT(v.y, -1.0f);
 }
 
 // Mended: a character with neither a ragdoll nor a dead model stays standing, and nothing of it acts
