@@ -4,6 +4,7 @@
 // patrols, pursuit and attacks come later.
 #include <glm/glm.hpp>
 
+#include "common/layers.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 
@@ -31,6 +32,15 @@ public:
     bool cancelRotate = false;      // a running turn stops at its next frame
     glm::vec3 startPosition{0.0f};  // the spot it guards, or the ordered destination
     float commandedTime = 0.0f;     // game time of the last accepted use order
+
+    // --- Read by the character's attack (NPCAttack): whom it deals with and where it aims. ---
+    ObjectHandle target;                        // the object it deals with; empty when none
+    Handle<AI> TargetAIComponent;               // the target's behaviour when the target is a character
+    float targetEyeHeight = 0.0f;               // height of the aim point above the target's origin
+    glm::vec3 lastVisibleTargetPosition{0.0f};  // where the target was last aimed at
+    // Layers its sight and its shots test: world, 10, the player's colliders and the characters.
+    LayerMask searchMask = layerBit(layer::kWorld) | layerBit(10) | layerBit(layer::kPlayer) |
+                           layerBit(layer::kNpc) | layerBit(layer::kPlayerExtra);
 
     // The player's use action on this character. A friendly character (faction 1) with `followOnUse`
     // takes at most one order per 0.5 s: it clears `orderedMove` and `cancelRotate`, then either
