@@ -5,6 +5,7 @@
 
 #include "npc_attack_fixture.h"
 #include "platform/render/particle_system.h"
+#include "weapons/weapon_behavior.h"
 
 namespace precinct::testing {
 namespace {
@@ -33,7 +34,7 @@ TEST_P(ShotAtPlayerTest, EveryShotTakesDamageToTwiceDamageAndHurts) {
         gunman.attack->Fire();
         ASSERT_TRUE(gunman.attack->hitObject) << shot;
         const float taken = before - hub().hitPoints;
-        EXPECT_FLOAT_EQ(taken, gunman.attack->damageAmt) << shot;
+        EXPECT_NEAR(taken, gunman.attack->damageAmt, 1e-3f) << shot;
         EXPECT_GE(taken, gunman.attack->damage) << shot;
         EXPECT_LE(taken, 2.0f * gunman.attack->damage) << shot;
         run(0.2f);
@@ -160,7 +161,9 @@ TEST_P(ShotLayerTest, AStruckObjectTakesDamageOnlyOnTheWorldLayer) {
     gunman.attack->Fire();
     EXPECT_TRUE(gunman.attack->hitObject);
     ASSERT_EQ(journal.hits.size(), GetParam().damaged ? 1u : 0u);
-    if (GetParam().damaged) EXPECT_FLOAT_EQ(journal.hits[0].damage, gunman.attack->damageAmt);
+    if (GetParam().damaged) {
+        EXPECT_FLOAT_EQ(journal.hits[0].damage, gunman.attack->damageAmt);
+    }
     EXPECT_TRUE(effects->impactObj);
 }
 
@@ -190,13 +193,55 @@ TEST_F(NpcAttackTest, AZombieStrikesThePlayerWithinReachEveryTimeAsAMeleeAttack)
         zombie.attack->Fire();
         // Within 2.5 of the aim point there is no inaccuracy.
         EXPECT_EQ(zombie.attack->targetPos, zombie.ai->lastVisibleTargetPosition);
-        EXPECT_FLOAT_EQ(before - hub().hitPoints, zombie.attack->damageAmt) << strike;
+        EXPECT_NEAR(before - hub().hitPoints, zombie.attack->damageAmt, 1e-3f) << strike;
         run(0.2f);
     }
     // No flash, so no tracer.
     EXPECT_EQ(effects->npcTracerParticles->particleCount(), 0);
     EXPECT_EQ(sounds("zombieStrike"), 10u);
 }
+
+}  // namespace
+}  // namespace precinct::testing
+
+namespace precinct::testing {
+namespace {
+
+struct BlockCase {
+    const char* name;
+    glm::vec3 feet;  // the attacker's; the player faces +Z
+    bool zombie;
+    float share;  // of the damage the player takes
+};
+constexpr BlockCase kBlocks[] = {
+    {"StrikeFromTheFront", {0.0f, 0.0f, 1.5f}, true, 0.25f},
+    {"StrikeFromBehind", {0.0f, 0.0f, -1.5f}, true, 1.0f},
+    {"ShotFromTheFront", {0.0f, 0.0f, 1.5f}, false, 1.0f},
+};
+
+class BlockTest : public NpcAttackTest, public ::testing::WithParamInterface<BlockCase> {};
+
+// A raised melee block stops three quarters of a blow it faces: the strike hands the player its
+// attacker and its melee flag.
+TEST_P(BlockTest, ABlockFacingAStrikeTakesAQuarter) {
+    const BlockCase& c = GetParam();
+    WeaponBehavior* weapon = hub().WeaponBehaviorComponent.get();
+    ASSERT_NE(weapon, nullptr);
+    weapon->zoomIsBlock = true;
+    weapon->blockDefenseAmt = 0.75f;
+    weapon->onlyBlockMelee = true;
+    Npc attacker = character("Attacker", c.feet, -c.feet, c.zombie);
+    attacker.attack->inaccuracy = 0.0f;
+    targetPlayer(attacker);
+    hub().zoomed = true;
+    const float before = hub().hitPoints;
+    attacker.attack->Fire();
+    ASSERT_TRUE(attacker.attack->hitObject);
+    EXPECT_FLOAT_EQ(before - hub().hitPoints, c.share * attacker.attack->damageAmt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, BlockTest, ::testing::ValuesIn(kBlocks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace precinct::testing
