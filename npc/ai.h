@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "common/layers.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 
@@ -64,6 +65,10 @@ public:
     std::vector<Handle<Collider>> colliders;    // its own colliders, kept off the player and its dropped gun
     Handle<FPSRigidBodyWalker> FPSWalker;       // the player's walker: capsule, crouch and prone
     Handle<PlayerWeapons> PlayerWeaponsComponent;  // the player's arsenal: the weapon in hand, the hub
+    // Read by the character's attack (NPCAttack): the layers its sight and its shots test (world, 10,
+    // the player's colliders and the characters).
+    LayerMask searchMask = layerBit(layer::kWorld) | layerBit(10) | layerBit(layer::kPlayer) |
+                           layerBit(layer::kNpc) | layerBit(layer::kPlayerExtra);
 
     // The player's use action on this character. A friendly character (faction 1) with `followOnUse`
     // takes at most one order per 0.5 s: it clears `orderedMove` and `cancelRotate`, then either
