@@ -226,6 +226,9 @@ Routine AI::AttackTarget() {
             heardPlayer = false;
             heardTarget = false;
             timeout = 0.0f;
+            // The dead character goes as a target too: kept, it would stand in for "no target" and
+            // keep this one from hearing the player.
+            if (targetNpcGone()) target.reset();
             TargetAIComponent.reset();
             co_return;
         }

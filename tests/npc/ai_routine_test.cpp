@@ -1,0 +1,168 @@
+// Which routine a character runs: guarding, patrolling back and forth, hunting, and staying inert off
+// the mesh.
+#include <gtest/gtest.h>
+
+#include "npc_fixture.h"
+
+namespace precinct::testing {
+namespace {
+
+class AiRoutineTest : public NpcTest {
+protected:
+    void SetUp() override {
+        buildMesh();
+        placePlayer({-40.0f, -40.0f});  // out of every character's ranges
+    }
+    // A waypoint group with its points in child order.
+    SceneObject& route(std::initializer_list<glm::vec2> points) {
+        SceneObject& group = scene().create("Route");
+        for (glm::vec2 p : points) scene().create("Point", &group).transform.setPosition({p.x, 0.0f, p.y});
+        return group;
+    }
+};
+
+TEST_F(AiRoutineTest, WithoutARouteGuardsItsSpot) {
+    AI& ai = addNpc({5.0f, 0.0f, 5.0f});
+    seconds(1.0f);
+    EXPECT_TRUE(ai.isRoutineRunning("StandWatch"));
+    EXPECT_FALSE(ai.isRoutineRunning("Patrol"));
+    EXPECT_LT(flatDistance(ai.transform().position(), {5.0f, 0.0f, 5.0f}), ai.pickNextDestDist);
+}
+
+TEST_F(AiRoutineTest, StandWatchGuardsEvenWithARoute) {
+    SceneObject& group = route({{10.0f, 0.0f}, {10.0f, 10.0f}});
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        a.waypointGroup = group.handle();
+        a.standWatch = true;
+    });
+    seconds(1.0f);
+    EXPECT_TRUE(ai.isRoutineRunning("StandWatch"));
+}
+
+// Waypoint numbers count from 1; 0 or one past the end gives no patrol start.
+struct FirstWaypointCase {
+    const char* name;
+    int firstWaypoint;
+    bool patrols;
+};
+const FirstWaypointCase kFirstWaypoints[] = {
+    {"First", 1, true}, {"Second", 2, true}, {"Zero", 0, false}, {"PastTheEnd", 3, false}};
+
+class FirstWaypointTest : public AiRoutineTest, public ::testing::WithParamInterface<FirstWaypointCase> {};
+
+TEST_P(FirstWaypointTest, StartsAPatrolOnlyAtAnExistingWaypoint) {
+    SceneObject& group = route({{10.0f, 0.0f}, {10.0f, 10.0f}});
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        a.waypointGroup = group.handle();
+        a.firstWaypoint = GetParam().firstWaypoint;
+    });
+    seconds(1.0f);
+    EXPECT_EQ(ai.isRoutineRunning("Patrol"), GetParam().patrols);
+    EXPECT_EQ(ai.isRoutineRunning("StandWatch"), !GetParam().patrols);
+    if (GetParam().patrols) {
+        EXPECT_EQ(ai.curWayPoint.get(), group.child(GetParam().firstWaypoint - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Patrol, FirstWaypointTest, ::testing::ValuesIn(kFirstWaypoints),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AiRoutineTest, PatrolWalksTheRouteBackAndForth) {
+    SceneObject& group = route({{6.0f, 0.0f}, {6.0f, 8.0f}, {-2.0f, 8.0f}});
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        a.waypointGroup = group.handle();
+        a.walkOnPatrol = false;  // run, so the route takes seconds, not half a minute
+    });
+    // Waypoints visited, in order, as curWayPoint moves on.
+    std::vector<int> visited;
+    for (int i = 0; i < 40 * 50 && visited.size() < 6; ++i) {
+        steps(1);
+        const SceneObject* point = ai.curWayPoint.get();
+        int index = -1;
+        for (std::size_t c = 0; c < group.children().size(); ++c)
+            if (group.child(c) == point) index = static_cast<int>(c);
+        if (index >= 0 && (visited.empty() || visited.back() != index)) visited.push_back(index);
+    }
+    const std::vector<int> expected{0, 1, 2, 1, 0, 1};
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(ai.isRoutineRunning("Patrol"));
+}
+
+struct NextWaypointCase {
+    const char* name;
+    int points;
+    int index;
+    bool backwards;
+    int next;
+    bool backwardsAfter;
+};
+const NextWaypointCase kNextWaypoints[] = {
+    {"ForwardInTheMiddle", 3, 0, false, 1, false}, {"ForwardAtTheEnd", 3, 2, false, 1, true},
+    {"BackwardInTheMiddle", 3, 1, true, 0, true},  {"BackwardAtTheStart", 3, 0, true, 1, false},
+    {"TwoPointsAlternate", 2, 1, false, 0, true},
+};
+
+class NextWaypointTest : public AiRoutineTest, public ::testing::WithParamInterface<NextWaypointCase> {};
+
+TEST_P(NextWaypointTest, ReversesAtBothEnds) {
+    const NextWaypointCase& c = GetParam();
+    SceneObject& group = scene().create("Route");
+    for (int i = 0; i < c.points; ++i) scene().create("Point", &group);
+    AI& ai = scene().create("Walker").add<AI>();
+    ai.waypointGroup = group.handle();
+    ai.countBackwards = c.backwards;
+    EXPECT_EQ(ai.PickNextWaypoint(c.index), c.next);
+    EXPECT_EQ(ai.countBackwards, c.backwardsAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patrol, NextWaypointTest, ::testing::ValuesIn(kNextWaypoints),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AiRoutineTest, PatrolOnceGuardsTheLastWaypoint) {
+    SceneObject& group = route({{5.0f, 0.0f}, {5.0f, 6.0f}});
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        a.waypointGroup = group.handle();
+        a.patrolOnce = true;
+        a.walkOnPatrol = false;
+    });
+    seconds(10.0f);
+    EXPECT_TRUE(ai.isRoutineRunning("StandWatch"));
+    EXPECT_FALSE(ai.isRoutineRunning("Patrol"));
+    EXPECT_EQ(ai.startPosition, group.child(1)->transform.position());
+    EXPECT_LT(flatDistance(ai.transform().position(), {5.0f, 0.0f, 6.0f}), ai.pickNextDestDist);
+}
+
+TEST_F(AiRoutineTest, AHunterRunsAtThePlayerFromAcrossTheMap) {
+    placePlayer({-30.0f, 0.0f});
+    AI& ai = addNpc({30.0f, 0.0f, 0.0f}, 0.0f, [](AI& a) { a.huntPlayer = true; });
+    seconds(0.5f);
+    EXPECT_TRUE(ai.isRoutineRunning("AttackTarget"));
+    EXPECT_EQ(ai.factionNum, 2);
+    EXPECT_EQ(ai.target, rig.player);
+    const float before = flatDistance(ai.transform().position(), playerPosition());
+    seconds(3.0f);
+    // Running at 6 m/s for most of 3 s.
+    EXPECT_LT(flatDistance(ai.transform().position(), playerPosition()), before - 12.0f);
+    EXPECT_TRUE(ai.isRoutineRunning("AttackTarget"));
+}
+
+TEST_F(AiRoutineTest, StandWatchHandsOverWhenTheCharacterTurnsHunter) {
+    AI& ai = addNpc({5.0f, 0.0f, 5.0f});
+    seconds(1.0f);
+    ASSERT_TRUE(ai.isRoutineRunning("StandWatch"));
+    ai.huntPlayer = true;
+    seconds(1.0f);
+    EXPECT_FALSE(ai.isRoutineRunning("StandWatch"));
+    EXPECT_TRUE(ai.isRoutineRunning("AttackTarget"));
+}
+
+TEST_F(AiRoutineTest, OffTheMeshItLogsOnceAndStaysInert) {
+    const std::size_t before = logLines();
+    AI& ai = addNpc({kFloorHalf + 20.0f, 0.0f, 0.0f});
+    seconds(2.0f);
+    EXPECT_EQ(logLines(), before + 1);
+    EXPECT_EQ(ai.runningRoutineCount(), 0);
+}
+
+}  // namespace
+}  // namespace precinct::testing
