@@ -166,3 +166,53 @@ TEST_F(AiRoutineTest, OffTheMeshItLogsOnceAndStaysInert) {
 
 }  // namespace
 }  // namespace precinct::testing
+
+namespace precinct::testing {
+namespace {
+
+// One scene run on its own engine: a hunter and two patrolling characters of hostile factions.
+struct MeleeRun : NpcTest {
+    void TestBody() override {}
+    std::vector<glm::vec3> play() {
+        wall({0.0f, 8.0f}, {8.0f, 3.0f, 0.5f});
+        buildMesh();
+        placePlayer({0.0f, 0.0f});
+        SceneObject& group = scene().create("Route");
+        scene().create("A", &group).transform.setPosition({12.0f, 0.0f, 12.0f});
+        scene().create("B", &group).transform.setPosition({-12.0f, 0.0f, 12.0f});
+        std::vector<AI*> npcs{
+            &addNpc({0.0f, 0.0f, 20.0f}, 180.0f, [](AI& a) { a.huntPlayer = true; }),
+            &addNpc({12.0f, 0.0f, 14.0f}, 0.0f, [&](AI& a) { a.waypointGroup = group.handle(); }),
+            &addNpc({-12.0f, 0.0f, 14.0f}, 0.0f,
+                    [&](AI& a) {
+                        a.factionNum = 3;
+                        a.waypointGroup = group.handle();
+                        a.firstWaypoint = 2;
+                    }),
+        };
+        seconds(6.0f);
+        std::vector<glm::vec3> state;
+        for (AI* ai : npcs) {
+            state.push_back(ai->transform().position());
+            state.push_back(ai->transform().forward());
+            state.push_back({ai->attackTime, static_cast<float>(ai->target ? 1 : 0), ai->targetVisible});
+        }
+        return state;
+    }
+};
+
+TEST(AiDeterminism, TheSameSceneTwiceEndsInTheSameState) {
+    std::vector<glm::vec3> first, second;
+    {
+        MeleeRun run;
+        first = run.play();
+    }
+    {
+        MeleeRun run;
+        second = run.play();
+    }
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
+}  // namespace precinct::testing
