@@ -185,6 +185,7 @@ public:
     void SetSpeed(float speed);
     void InitializeAnim();
 
+    void listFields(FieldVisitor& fields) const override;
     void onEnable() override;
     void onStart() override;
 

@@ -75,6 +75,25 @@ TEST_F(NpcTest, ATargetThatDiesIsDropped) {
     EXPECT_FALSE(friendly.isRoutineRunning("AttackTarget"));
 }
 
+TEST_F(NpcTest, AnAttackBehindAWallIsHeardAndSearchedFor) {
+    wall({40.0f, 5.0f}, {6.0f, 3.0f, 0.5f});
+    buildMesh();
+    placePlayer({-50.0f, -50.0f});
+    AI& friendly = addNpc({40.0f, 0.0f, 0.0f}, 0.0f, {}, "Friend");
+    AI& enemy = addNpc(
+        {40.0f, 0.0f, 10.0f}, 180.0f, [](AI& a) { a.factionNum = 2; }, "Enemy");
+    seconds(2.0f);
+    ASSERT_EQ(friendly.target, enemy.object().handle());  // the search goes by distance alone
+    EXPECT_FALSE(friendly.targetVisible);
+    EXPECT_FALSE(friendly.heardTarget);
+    enemy.attackTime = now() + 10.0f;  // the enemy is shooting at something
+    seconds(1.0f);
+    EXPECT_TRUE(friendly.heardTarget);
+    EXPECT_TRUE(friendly.isRoutineRunning("AttackTarget"));
+    seconds(3.0f);
+    EXPECT_TRUE(friendly.targetVisible);  // it went round the wall
+}
+
 TEST_F(NpcTest, BeingHitWidensTheDetectionRangeSixfoldForSixSeconds) {
     buildMesh();
     placePlayer({-50.0f, -50.0f});
