@@ -319,7 +319,6 @@ Routine AI::AttackTarget() {
 
 Routine AI::Shoot() {
     attackFinished = false;
-    speedAmt = 0.0f;
     if (NavAgent* nav = agent.get()) {
         nav->speed = 0.0f;
         nav->isStopped = true;
@@ -338,7 +337,6 @@ Routine AI::Shoot() {
 
 Routine AI::RotateTowards(glm::vec3 position, float rotationSpeed, float turnTimer, bool attacking) {
     TurnFlags flags{*this};
-    speedAmt = 0.0f;
     if (NavAgent* nav = agent.get()) {
         nav->speed = 0.0f;
         nav->isStopped = true;

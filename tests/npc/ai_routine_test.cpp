@@ -2,6 +2,9 @@
 // the mesh.
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/event_log.h"
+
 #include "npc_fixture.h"
 
 namespace precinct::testing {
@@ -130,6 +133,37 @@ TEST_F(AiRoutineTest, PatrolOnceGuardsTheLastWaypoint) {
     EXPECT_FALSE(ai.isRoutineRunning("Patrol"));
     EXPECT_EQ(ai.startPosition, group.child(1)->transform.position());
     EXPECT_LT(flatDistance(ai.transform().position(), {5.0f, 0.0f, 6.0f}), ai.pickNextDestDist);
+}
+
+TEST_F(AiRoutineTest, FootstepsSoundOnlyWhileItMoves) {
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        a.footSteps = {AudioClip::make("step", 0.2f)};
+        a.walkStepTime = 0.5f;
+    });
+    seconds(3.0f);
+    EXPECT_EQ(engine.events().count("sound", "step"), 0u);  // guarding its own spot
+    ai.GoToPosition({0.0f, 0.0f, 12.0f}, false);            // not ordered to run: it walks
+    seconds(4.0f);
+    // A step as it sets off and one every walkStepTime after: 8 in 4 s, give or take the pass it
+    // starts on and the agent's acceleration.
+    const std::size_t steps = engine.events().count("sound", "step");
+    EXPECT_GE(steps, 6u);
+    EXPECT_LE(steps, 9u);
+}
+
+TEST_F(AiRoutineTest, TheModelTurnsToItsMovingYawWhileItMoves) {
+    SceneObject& group = route({{0.0f, 20.0f}});
+    SceneObject* model = nullptr;
+    AI& ai = addNpc({0.0f, 0.0f, 0.0f}, 0.0f, [&](AI& a) {
+        model = &scene().create("Model", &a.object());
+        a.objectWithAnims = model->handle();
+        a.waypointGroup = group.handle();
+        a.movingYaw = 90.0f;
+        a.idleYaw = 0.0f;
+    });
+    seconds(2.0f);  // at most 180 degrees a second: there within half a second of setting off
+    EXPECT_NEAR(ai.yawAmt, 90.0f, 1e-3f);
+    EXPECT_NEAR(model->transform.localEulerAngles().y, 90.0f, 0.01f);
 }
 
 TEST_F(AiRoutineTest, AHunterRunsAtThePlayerFromAcrossTheMap) {
