@@ -5,6 +5,8 @@
 
 #include "common/angles.h"
 #include "npc_fixture.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/event_log.h"
 
 namespace precinct::testing {
 namespace {
@@ -34,6 +36,25 @@ TEST_F(AiOrdersTest, AFollowerCatchesUpAndStopsNearThePlayer) {
     movePlayer({-15.0f, 10.0f});
     seconds(8.0f);
     EXPECT_LT(flatDistance(ai.transform().position(), playerPosition()), 2.0f * ai.pickNextDestDist);
+}
+
+TEST_F(AiOrdersTest, EachOrderIsAnsweredAloudAndTurnsItToThePlayer) {
+    AI& ai = addNpc({6.0f, 0.0f, 0.0f}, 0.0f, [](AI& a) {
+        a.followOnUse = true;
+        a.followFx1 = a.followFx2 = AudioClip::make("follow", 0.5f);
+        a.stayFx1 = a.stayFx2 = AudioClip::make("stay", 0.5f);
+    });
+    seconds(1.0f);
+    ai.CommandNPC();
+    EXPECT_EQ(engine.events().count("sound", "follow"), 1u);
+    EXPECT_TRUE(ai.turning);
+    seconds(1.0f);
+    ai.CommandNPC();
+    EXPECT_EQ(engine.events().count("sound", "stay"), 1u);
+    seconds(2.0f);
+    glm::vec3 toPlayer = playerPosition() - ai.transform().position();
+    toPlayer.y = 0.0f;
+    EXPECT_GT(glm::dot(glm::normalize(toPlayer), ai.transform().forward()), 0.99f);
 }
 
 TEST_F(AiOrdersTest, StayOrderKeepsItWhereItStood) {

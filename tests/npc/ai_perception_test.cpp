@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_clip.h"
+#include "platform/event_log.h"
+
 #include "npc_fixture.h"
 
 namespace precinct::testing {
@@ -15,6 +18,7 @@ struct SightCase {
     float distance;  // from the player, metres
     bool facingPlayer;
     bool wallBetween;
+    bool hit;  // the player shot it just now
     bool visible;
     bool behind;
 };
@@ -22,11 +26,13 @@ struct SightCase {
 // attackRange 30: within it the registry's search hands the player over as the target; the sight
 // test then decides.
 const SightCase kSight[] = {
-    {"InRangeInFront", 10.0f, true, false, true, false},
-    {"NearTheEdgeOfTheRange", 28.0f, true, false, true, false},
-    {"OutOfRange", 34.0f, true, false, false, false},
-    {"Behind", 10.0f, false, false, false, true},
-    {"BehindAWall", 10.0f, true, true, false, false},
+    {"InRangeInFront", 10.0f, true, false, false, true, false},
+    {"NearTheEdgeOfTheRange", 28.0f, true, false, false, true, false},
+    {"OutOfRange", 34.0f, true, false, false, false, false},
+    {"Behind", 10.0f, false, false, false, false, true},
+    {"BehindAWall", 10.0f, true, true, false, false, false},
+    // A character just hit looks round: the player behind it is seen.
+    {"BehindButJustHit", 10.0f, false, false, true, true, false},
 };
 
 class SightTest : public NpcTest, public ::testing::WithParamInterface<SightCase> {};
@@ -38,7 +44,9 @@ TEST_P(SightTest, SeesThePlayerOnlyInRangeInFrontAndInTheOpen) {
     placePlayer({0.0f, 0.0f});
     AI& ai =
         addNpc({c.distance, 0.0f, 0.0f}, c.facingPlayer ? 270.0f : 90.0f, [](AI& a) { a.factionNum = 2; });
-    seconds(2.0f);
+    seconds(1.5f);
+    if (c.hit) ai.attackedTime = now();
+    seconds(0.5f);
     EXPECT_EQ(ai.targetVisible, c.visible);
     EXPECT_EQ(ai.playerIsBehind, c.behind);
     EXPECT_EQ(ai.target == rig.player, c.distance < ai.attackRange);
@@ -49,6 +57,24 @@ TEST_P(SightTest, SeesThePlayerOnlyInRangeInFrontAndInTheOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Perception, SightTest, ::testing::ValuesIn(kSight),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NpcTest, TheAlertSoundsOncePerEngagement) {
+    buildMesh();
+    placePlayer({0.0f, 0.0f});
+    AI& ai = addNpc({10.0f, 0.0f, 0.0f}, 270.0f, [](AI& a) {
+        a.factionNum = 2;
+        a.alertSnds = {AudioClip::make("alert", 0.5f)};
+        a.tauntSnds = {AudioClip::make("taunt", 0.5f)};
+        a.tauntChance = 1.0f;
+    });
+    seconds(2.5f);
+    EXPECT_EQ(engine.events().count("sound", "alert"), 1u);
+    EXPECT_EQ(engine.events().count("sound", "taunt"), 0u);  // within tauntDelay of the alert
+    seconds(4.0f);
+    EXPECT_EQ(engine.events().count("sound", "alert"), 1u);
+    EXPECT_GE(engine.events().count("sound", "taunt"), 1u);
+    EXPECT_TRUE(ai.alertTaunt);
+}
 
 TEST_F(NpcTest, BlindForTheFirstSecond) {
     buildMesh();
