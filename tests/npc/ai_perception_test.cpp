@@ -76,6 +76,23 @@ TEST_F(NpcTest, TheAlertSoundsOncePerEngagement) {
     EXPECT_TRUE(ai.alertTaunt);
 }
 
+TEST_F(NpcTest, AHitCharacterAimsAtTheLeaningPlayersLeanObject) {
+    buildMesh();
+    placePlayer({0.0f, 0.0f});
+    AI& ai = addNpc({10.0f, 0.0f, 0.0f}, 270.0f, [](AI& a) { a.factionNum = 2; });
+    seconds(2.0f);
+    ASSERT_EQ(ai.target, rig.player);
+    ai.attackedTime = now();  // the lean switch is for a character that was shot at
+    engine.controls().setButton("Lean Right", true);
+    seconds(1.0f);
+    EXPECT_EQ(ai.target, walker().leanObj);
+    EXPECT_EQ(ai.targetEyeHeight, 0.0f);
+    engine.controls().setButton("Lean Right", false);
+    seconds(1.0f);
+    EXPECT_EQ(ai.target, rig.player);
+    EXPECT_GT(ai.targetEyeHeight, 0.0f);
+}
+
 TEST_F(NpcTest, BlindForTheFirstSecond) {
     buildMesh();
     placePlayer({0.0f, 0.0f});
