@@ -5,6 +5,7 @@
 #include "common/angles.h"
 #include "flow/level_manager.h"
 #include "npc/ai.h"
+#include "npc/npc_attack.h"
 #include "npc/npc_registry.h"
 #include "npc/remove_body.h"
 #include "platform/animation/animator.h"

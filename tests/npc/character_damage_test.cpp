@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "npc/npc_attack.h"
 #include "npc_fixture.h"
 
 namespace precinct::testing {
@@ -209,9 +210,6 @@ TEST_F(NpcTest, TwoKillsInOneFrameCountTwo) {
     EXPECT_EQ(registry->Npcs.size(), 1u);
 }
 
-// Stands in for the character's attack component.
-class StandInAttack : public Component {};
-
 // A character without a jointed body: one collider and no body of its own.
 class ReplacementTest : public NpcTest {
 protected:
@@ -280,8 +278,8 @@ TEST_F(ReplacementTest, AShotFromTheSidePushesThePartOfTheDeadModelInItsLine) {
 // any more. Its behaviour and its attack are both switched off.
 TEST_F(ReplacementTest, ADeathWithoutADeadModelSwitchesOffTheBehaviourAndTheAttack) {
     Npc npc = plainCharacter(5.0f);
-    Component& attack = npc.health->object().add<StandInAttack>();
-    npc.ai->NPCAttackComponent = &attack;
+    NPCAttack& attack = npc.health->object().add<NPCAttack>();
+    npc.ai->NPCAttackComponent = attack;
     applyDamage(npc.health->object(), hitOf(100.0f, true));
     frame();
     ASSERT_TRUE(npc.health) << "it stays";
