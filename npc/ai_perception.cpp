@@ -139,44 +139,8 @@ void AI::CanSeeTarget() {
 }
 
 void AI::findClosestTarget(float distance) {
-    NPCRegistry* registry = NPCRegistryComponent.get();
-    const glm::vec3 myPos = transform().position();
-    const SceneObject* player = playerObj.get();
-    const FPSRigidBodyWalker* walker = FPSWalker.get();
-
-    float nearestNpcDist = distance;
-    const float playerDist = player ? glm::length(myPos - player->transform.position()) : distance;
-    float playerDistMod = distance;
-    if (!heardPlayer && walker) {
-        if (walker->crouched)
-            playerDistMod = sneakRangeMod * distance;
-        else if (walker->prone)
-            playerDistMod = sneakRangeMod * 0.75f * distance;
-    }
-
-    AI* closest = nullptr;
-    if (registry)
-        for (const Handle<Component>& entry : registry->Npcs) {
-            AI* other = dynamic_cast<AI*>(entry.get());
-            if (!other || other == this) continue;
-            const float npcDist = glm::length(myPos - other->transform().position());
-            if (npcDist < distance && npcDist < nearestNpcDist && isHostileTo(other->factionNum)) {
-                closest = other;
-                nearestNpcDist = npcDist;
-            }
-        }
-
-    if (player &&
-        ((factionNum != 1 && playerDist < playerDistMod && playerDist < nearestNpcDist) || huntPlayer)) {
-        targetThePlayer();
-        return;
-    }
-    if (!closest) return;
-    TargetAIComponent = closest;
-    targetEyeHeight = closest->eyeHeight;
-    target = closest->object().handle();
-    lastVisibleTargetPosition =
-        closest->transform().position() + closest->transform().up() * closest->eyeHeight;
+    if (NPCRegistry* registry = NPCRegistryComponent.get())
+        registry->FindClosestTarget(&object(), *this, transform().position(), distance, factionNum);
 }
 
 }  // namespace precinct
