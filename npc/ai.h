@@ -210,6 +210,9 @@ private:
     bool targetNpcGone() const;
     // NPCAttack::Fire on `NPCAttackComponent`, when there is one.
     void fireAttack();
+    // One perception pass of a guard or a patrol: true when a target is seen or heard (time to
+    // attack); otherwise the register is asked for the closest one within the detection range.
+    bool perceiveTarget();
     // The closest hostile within `distance`, the player included, by the registry's list.
     void findClosestTarget(float distance);
 };

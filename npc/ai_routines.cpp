@@ -136,21 +136,22 @@ void AI::guardOrFollow() {
     }
 }
 
+bool AI::perceiveTarget() {
+    setDetectionRange();
+    ignorePlayerCapsule();
+    CanSeeTarget();
+    if (targetVisible || heardPlayer || heardTarget) return true;
+    findClosestTarget(attackRangeAmt);
+    return false;
+}
+
 Routine AI::StandWatch() {
     for (;;) {
         if (huntPlayer) {
             startRoutine("SpawnNPC", SpawnNPC());
             co_return;
         }
-        setDetectionRange();
-        ignorePlayerCapsule();
-        CanSeeTarget();
-        if (targetVisible || heardPlayer || heardTarget) {
-            const RoutineHandle attack = startRoutine("AttackTarget", AttackTarget());
-            co_await waitFor(attack);
-        } else {
-            findClosestTarget(attackRangeAmt);
-        }
+        if (perceiveTarget()) co_await waitFor(startRoutine("AttackTarget", AttackTarget()));
         if (time().now() > attackTime) guardOrFollow();
         if (animInit)
             co_await nextFrame();
@@ -187,15 +188,7 @@ Routine AI::Patrol() {
             if (spawned) walkOnPatrol = true;
         }
 
-        setDetectionRange();
-        ignorePlayerCapsule();
-        CanSeeTarget();
-        if (targetVisible || heardPlayer || heardTarget) {
-            const RoutineHandle attack = startRoutine("AttackTarget", AttackTarget());
-            co_await waitFor(attack);
-        } else {
-            findClosestTarget(attackRangeAmt);
-        }
+        if (perceiveTarget()) co_await waitFor(startRoutine("AttackTarget", AttackTarget()));
 
         if (time().now() > attackTime) {
             if (orderedMove && !followPlayer) {
