@@ -1,5 +1,6 @@
 #include "scenes/play/city.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "scenes/play/district_boundary.h"
 #include "scenes/play/district_kinds.h"
 #include "scenes/play/district_layout.h"
+#include "scenes/play/mission_cast.h"
 #include "scenes/play/palette.h"
 #include "scenes/play/shapes.h"
 #include "scenes/play/street_props.h"
@@ -29,6 +31,9 @@ constexpr float kMarkerFar = 45;
 // with the player's body centre this high above the street.
 constexpr float kStartInset = 6;
 constexpr float kStartHeight = 1;
+// Friendly soldiers wait this far to either side of the start point, and this far ahead of it.
+constexpr float kSoldierSide = 2.5f;
+constexpr float kSoldierAhead = 4;
 
 void buildStreets(Scene& scene, SceneObject& district) {
     addSolid(scene, district, kDistrictGroundName, {0.0f, -kGroundDepth, 0.0f},
@@ -65,18 +70,46 @@ glm::vec3 onStreetArm(int arm, float along, float across) {
     }
 }
 
-void buildNpcMarkers(Scene& scene, SceneObject& district, int count, Random& random) {
+// The markers, the patrol route, and the mission's characters: an enemy on every marker and the
+// friendly soldiers beside the start point.
+void buildCast(Scene& scene, SceneObject& district, const MissionRow& row, Random& random) {
+    const int count = row.killTarget;
+    const MissionCast cast = missionCast(row.mission);
+    SceneObject& route = addGroup(scene, district, kPatrolRouteName);
+    for (int arm = 0; arm < 4; ++arm)
+        addGroup(scene, route, "Waypoint " + std::to_string(arm + 1), onStreetArm(arm, 20, 0));
+
     SceneObject& markers = addGroup(scene, district, kNpcMarkersName);
+    SceneObject& characters = addGroup(scene, district, kCharactersName);
+    std::array<int, 4> perFaction{};
     for (int k = 0; k < count; ++k) {
         const float along = random.range(kMarkerNear, kMarkerFar);
         const float across = random.range(-kMarkerLateral, kMarkerLateral);
-        SceneObject& marker =
-            addGroup(scene, markers, "NPC " + std::to_string(k + 1), onStreetArm(k, along, across));
-        marker.transform.setLocalEulerAngles({0.0f, random.range(0.0f, 360.0f), 0.0f});
+        const float yaw = random.range(0.0f, 360.0f);
+        const glm::vec3 at = onStreetArm(k, along, across);
+        SceneObject& marker = addGroup(scene, markers, "NPC " + std::to_string(k + 1), at);
+        marker.transform.setLocalEulerAngles({0.0f, yaw, 0.0f});
+
+        CharacterPlacement placement;
+        placement.faction = markerFaction(cast, count, k);
+        placement.post = markerPost(cast, count, k);
+        placement.position = at;
+        placement.yaw = yaw;
+        placement.route = route;
+        placement.firstWaypoint = k % 4 + 1;
+        placement.smg = k % 3 == 2;
+        const int n = ++perFaction[static_cast<std::size_t>(placement.faction)];
+        buildCharacter(scene, characters, std::string(factionName(placement.faction)) + " " + std::to_string(n),
+                       placement);
     }
-    SceneObject& route = addGroup(scene, district, "Patrol Route");
-    for (int arm = 0; arm < 4; ++arm)
-        addGroup(scene, route, "Waypoint " + std::to_string(arm + 1), onStreetArm(arm, 20, 0));
+    for (int s = 0; s < cast.soldiers; ++s) {
+        CharacterPlacement placement;
+        placement.faction = Faction::Soldier;
+        placement.post = Post::Guard;
+        placement.position = {(s % 2 == 0 ? 1.0f : -1.0f) * kSoldierSide * static_cast<float>(s / 2 + 1), 0.0f,
+                              -(kHalf - kStartInset) + kSoldierAhead};
+        buildCharacter(scene, characters, "Soldier " + std::to_string(s + 1), placement);
+    }
 }
 
 SceneObject& buildDistrict(Scene& scene, SceneObject& city, const MissionRow& row) {
@@ -87,7 +120,7 @@ SceneObject& buildDistrict(Scene& scene, SceneObject& city, const MissionRow& ro
     DistrictBuild build{scene, addGroup(scene, district, "Buildings"), addGroup(scene, district, "Props"),
                         random};
     buildDistrictOfKind(districtKind(n), build);
-    buildNpcMarkers(scene, district, row.killTarget, random);
+    buildCast(scene, district, row, random);
     buildDistrictBoundary(scene, addGroup(scene, district, kBoundaryName), districtKind(n), random);
     district.setActive(false);
     return district;

@@ -8,6 +8,8 @@
 //   Buildings, Props        what the district's kind puts there
 //   NPC Markers/NPC k       where mission n's characters stand, as many as its kill target
 //   Patrol Route/Waypoint k the loop they walk around the crossing
+//   Characters/<Faction> k  the mission's characters (scenes/play/characters.h): an enemy on every
+//                           marker, and the friendly soldiers beside the start point
 //   Boundary                the closed ring of buildings and road blocks along the district's edge
 //
 // Every static collider carries the surface tag of what it is made of, which picks the impact and
@@ -26,6 +28,8 @@ namespace precinct {
 class Scene;
 
 inline constexpr const char* kNpcMarkersName = "NPC Markers";
+inline constexpr const char* kPatrolRouteName = "Patrol Route";
+inline constexpr const char* kCharactersName = "Characters";
 inline constexpr const char* kDistrictGroundName = "Ground";
 inline constexpr const char* kBoundaryName = "Boundary";
 

@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene.h"
 #include "player/smooth_mouse_look.h"
+#include "scenes/play/city.h"
 #include "scenes/play/district_boundary.h"
 #include "scenes/play/district_layout.h"
 
@@ -72,6 +73,8 @@ TEST_P(DistrictEdgeWalkTest, ThePlayerCannotLeaveTheSection) {
     startMissionAndDismissInstructions(row.mission);
     frames(static_cast<int>(1.0f / kCoarseFrame), kCoarseFrame);
     SceneObject& district = object("L" + std::to_string(row.section));
+    // The walls are under test, not the fight: the section's characters are taken out of it.
+    district.find(kCharactersName)->setActive(false);
     const glm::vec3 start =
         object("RL" + std::to_string(row.startPoint)).transform.position() - district.transform.position();
     const glm::vec3 crossing{0.0f, start.y, 0.0f};

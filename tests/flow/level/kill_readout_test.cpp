@@ -20,21 +20,29 @@ protected:
     const std::string& readout() { return object("_enemyCount").child(0)->get<Text>()->text; }
 };
 
-TEST_F(KillReadoutTest, TheHudRevealShowsNoKillsOfTheRegisteredCharacters) {
+TEST_F(KillReadoutTest, TheHudRevealShowsNoKillsOfMissionOnesTwoZombies) {
+    loadMission(1);
+    frames(1);
+    ASSERT_TRUE(click("OK"));
+    EXPECT_EQ(readout(), "") << "not written before the enemy total is counted";
+    frames(10);
+    EXPECT_EQ(Level_Manager::totalEnemy, 2);
+    EXPECT_EQ(readout(), "0/2");
+}
+
+TEST_F(KillReadoutTest, TheTotalIsTheRegistersCountNotTheMissionTables) {
     loadMission(1);
     frames(1);
     registerNpcs(3);
     ASSERT_TRUE(click("OK"));
-    EXPECT_EQ(readout(), "") << "not written before the enemy total is counted";
     frames(10);
-    EXPECT_EQ(Level_Manager::totalEnemy, 3);
-    EXPECT_EQ(readout(), "0/3");
+    EXPECT_EQ(Level_Manager::totalEnemy, 5);
+    EXPECT_EQ(readout(), "0/5");
 }
 
 TEST_F(KillReadoutTest, AKillShowsTheNewCount) {
     loadMission(1);
     frames(1);
-    registerNpcs(2);
     ASSERT_TRUE(click("OK"));
     frames(10);
     Level_Manager::deathCount = 1;
