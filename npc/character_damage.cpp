@@ -12,6 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/character/character_body.h"
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/kits/health_bar.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
@@ -92,6 +93,17 @@ void CharacterDamage::onEnable() {
     healthBar = object().get<HealthBar>();
     // The living set-up is in place from the start, so a death before the first frame still ragdolls.
     if (bodies.size() > 1 && !ragdollActive && !ragdollState) livingSetUp(object().get<CharacterBody>());
+}
+
+void CharacterDamage::listFields(FieldVisitor& f) const {
+    f.field("hitPoints", hitPoints);
+    f.field("initialHitPoints", initialHitPoints);
+    f.field("ragdollActive", ragdollActive);
+    f.field("removeBody", removeBody);
+    f.field("bodyStayTime", bodyStayTime);
+    f.field("gunObj", gunObj);
+    f.field("gunInst", gunInst);
+    f.field("dead", dead);
 }
 
 void CharacterDamage::ApplyDamage(const DamageInfo& hit) {

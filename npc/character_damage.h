@@ -65,6 +65,7 @@ public:
 
     void onEnable() override;
     void onFrame() override;
+    void listFields(FieldVisitor& f) const override;
 
     void ApplyDamage(const DamageInfo& hit) override;
 
