@@ -161,8 +161,10 @@ void buildGun(Scene& scene, CharacterBody& body, const BodyProportions& p, const
     SceneObject& gun = addGroup(scene, hand, "Gun", {0.0f, -p.lowerArm.length, 0.0f});
     const bool long_gun = row.name != "Pistol";
     const float barrel = long_gun ? 0.45f : 0.2f;
-    addShape(scene, gun, "Grip", {0.0f, -0.04f, -0.06f}, {0.04f, 0.08f, 0.05f}, {{0.1f, 0.1f, 0.1f, 1.0f}, {}});
-    addShape(scene, gun, "Barrel", {0.0f, -barrel, 0.0f}, {0.05f, barrel, 0.07f}, {{0.15f, 0.15f, 0.16f, 1.0f}, {}});
+    addShape(scene, gun, "Grip", {0.0f, -0.04f, -0.06f}, {0.04f, 0.08f, 0.05f},
+             {{0.1f, 0.1f, 0.1f, 1.0f}, {}});
+    addShape(scene, gun, "Barrel", {0.0f, -barrel, 0.0f}, {0.05f, barrel, 0.07f},
+             {{0.15f, 0.15f, 0.16f, 1.0f}, {}});
     SceneObject& flash = addShape(scene, gun, "MuzzleFlash", {0.0f, -barrel - kFlashSize.y, 0.0f}, kFlashSize,
                                   {kFlashColour, {}, MeshKind::Sphere});
     MeshRenderer& flashRenderer = *flash.get<MeshRenderer>();
@@ -273,7 +275,8 @@ SceneObject& buildCharacter(Scene& scene, SceneObject& parent, std::string name,
     health.dieSound = sounds.dying[static_cast<std::size_t>(placement.firstWaypoint) % sounds.dying.size()];
     const char* gunName = placement.faction == Faction::Soldier ? "M4" : placement.smg ? "MP5" : "Pistol";
     if (!kit.melee)
-        if (const ArsenalRow* row = arsenalRow(gunName)) buildGun(scene, body, kit.body, *row, health, attack);
+        if (const ArsenalRow* row = arsenalRow(gunName))
+            buildGun(scene, body, kit.body, *row, health, attack);
     return root;
 }
 

@@ -99,15 +99,15 @@ void buildCast(Scene& scene, SceneObject& district, const MissionRow& row, Rando
         placement.firstWaypoint = k % 4 + 1;
         placement.smg = k % 3 == 2;
         const int n = ++perFaction[static_cast<std::size_t>(placement.faction)];
-        buildCharacter(scene, characters, std::string(factionName(placement.faction)) + " " + std::to_string(n),
-                       placement);
+        buildCharacter(scene, characters,
+                       std::string(factionName(placement.faction)) + " " + std::to_string(n), placement);
     }
     for (int s = 0; s < cast.soldiers; ++s) {
         CharacterPlacement placement;
         placement.faction = Faction::Soldier;
         placement.post = Post::Guard;
-        placement.position = {(s % 2 == 0 ? 1.0f : -1.0f) * kSoldierSide * static_cast<float>(s / 2 + 1), 0.0f,
-                              -(kHalf - kStartInset) + kSoldierAhead};
+        placement.position = {(s % 2 == 0 ? 1.0f : -1.0f) * kSoldierSide * static_cast<float>(s / 2 + 1),
+                              0.0f, -(kHalf - kStartInset) + kSoldierAhead};
         buildCharacter(scene, characters, "Soldier " + std::to_string(s + 1), placement);
     }
 }
