@@ -17,6 +17,7 @@
 #include "player/fps_player.h"
 #include "player/fps_rigid_body_walker.h"
 #include "player/input_control.h"
+#include "player/lean_collider_damage.h"
 #include "player/main_menu.h"
 #include "player/smooth_mouse_look.h"
 #include "scenes/play/arsenal.h"
@@ -142,6 +143,7 @@ PlayerRig buildPlayerRig(Scene& scene) {
     leanCapsule.setHeight(1.5f);
     leanCapsule.setRadius(kBodyRadius * 0.9f);
     leanCapsule.setEnabled(false);
+    lean.add<LeanColliderDamage>().FPSPlayerComponent = hub;
 
     SceneObject& camera = scene.create(kMainCameraName, &rig);
     camera.tag = std::string(kMainCameraTag);

@@ -201,6 +201,25 @@ TEST_F(NpcAttackTest, AZombieStrikesThePlayerWithinReachEveryTimeAsAMeleeAttack)
     EXPECT_EQ(sounds("zombieStrike"), 10u);
 }
 
+// Leaning out past a corner puts the lean collider where the shoulders are: a shot on it hurts the
+// player as a shot on the body does.
+TEST_F(NpcAttackTest, AShotOnTheLeaningShouldersHurtsThePlayer) {
+    Npc gunman = character("Gunman", {kDistance, 0, 0}, {-1, 0, 0});
+    gunman.attack->inaccuracy = 0.0f;
+    hub().hitPoints = 1000.0f;
+    engine.controls().setButton("Lean Right", true);
+    run(1.0f);
+    SceneObject& lean = *walker().leanObj;
+    ASSERT_TRUE(lean.get<CapsuleCollider>()->enabled());
+    targetPlayer(gunman);
+    gunman.ai->lastVisibleTargetPosition = lean.transform.position();
+    const float before = hub().hitPoints;
+    gunman.attack->Fire();
+    ASSERT_TRUE(gunman.attack->hitObject);
+    ASSERT_EQ(&gunman.attack->hits.front().collider->object(), &lean);
+    EXPECT_NEAR(before - hub().hitPoints, gunman.attack->damageAmt, 1e-3f);
+}
+
 }  // namespace
 }  // namespace precinct::testing
 
