@@ -46,6 +46,9 @@ void HealthBar::placeFill() {
     f->transform.setLocalPosition(offset + glm::vec3(0.5f * (length - width), 0.0f, 0.0f));
     f->transform.setLocalScale({length, thickness * kFillInset, thickness * kFillInset});
     if (MeshRenderer* mesh = f->get<MeshRenderer>()) mesh->setEnabled(share > 0.0f);
+    // An empty bar marks nobody: the back goes too, so none floats over the fallen.
+    if (SceneObject* b = back.get())
+        if (MeshRenderer* mesh = b->get<MeshRenderer>()) mesh->setEnabled(share > 0.0f);
 }
 
 }  // namespace precinct

@@ -23,7 +23,7 @@ public:
     ObjectHandle fill;
 
     int value() const { return value_; }
-    // Shows `v`, clamped to 0..maxValue for the fill's length.
+    // Shows `v`, clamped to 0..maxValue for the fill's length; at 0 or less the whole bar is hidden.
     void SetValue(int v);
 
     void onCreate() override;

@@ -41,6 +41,7 @@ TEST_P(HealthBarTest, TheFillCoversTheValuesShareFromTheLeftEnd) {
     const float fillLeft = fill.position().x - 0.5f * fill.localScale().x;
     EXPECT_NEAR(fillLeft, backLeft, 1e-5f);
     EXPECT_EQ(bar.fill->get<MeshRenderer>()->enabled(), c.share > 0.0f) << "an empty bar shows no fill";
+    EXPECT_EQ(bar.back->get<MeshRenderer>()->enabled(), c.share > 0.0f) << "nor its back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kit, HealthBarTest, ::testing::ValuesIn(kBars),
