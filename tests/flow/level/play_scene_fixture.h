@@ -46,11 +46,24 @@ protected:
         engine.store().setInt(progress::kLevels, mission);
         engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
     }
-    // The mission started and its instructions dismissed, as a player does it.
+    // The mission started and its instructions dismissed, as a player does it: OK is pressed in the
+    // first frame it can be, once the briefing has been typed.
     void startMissionAndDismissInstructions(int mission) {
         loadMission(mission);
         frames(1);
+        waitForBriefing();
         click("OK");
+    }
+    // Frames until the briefing's OK can be pressed (at most a minute of game time).
+    void waitForBriefing() {
+        constexpr int kMostFrames = 3600;
+        for (int n = 0; n < kMostFrames && !briefingTyped(); ++n) frames(1);
+        ASSERT_TRUE(briefingTyped()) << "the briefing never enabled OK";
+    }
+    bool briefingTyped() {
+        std::vector<Button*> buttons;
+        findButtonsByCaption(engine.scene(), "OK", buttons);
+        return buttons.size() == 1 && buttons.front()->interactable;
     }
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine.frame(dt);
