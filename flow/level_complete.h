@@ -15,8 +15,8 @@ namespace precinct {
 class LevelComplete : public Component {
 public:
     // Set in the scene.
-    ObjectHandle complete;               // the goal's completion panel
-    ObjectHandle particals;              // shown on entry
+    ObjectHandle complete;              // the goal's completion panel
+    ObjectHandle particals;             // shown on entry
     Handle<AudioSource> completesound;  // played on entry
 
     static constexpr int kGoalScore = 200;

@@ -2,6 +2,7 @@
 
 #include "flow/complete_condition.h"
 #include "flow/death_animation.h"
+#include "flow/kill_animation_cue.h"
 #include "flow/level_manager.h"
 #include "flow/objective_script.h"
 #include "flow/points_popup.h"
@@ -11,6 +12,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_controls_view.h"
@@ -20,7 +22,6 @@
 #include "player/level_load_fade.h"
 #include "player/pain_fade.h"
 #include "player/thirst_text.h"
-#include "platform/store/key_value_store.h"
 #include "scenes/play/briefings.h"
 #include "scenes/ui_parts.h"
 
@@ -72,7 +73,7 @@ SceneObject& killIcon(Scene& scene, SceneObject& canvas, std::string name, glm::
     return icon;
 }
 
-// Plays "Kill" when its trigger is set; the clip's event shows the kill icon.
+// Plays "Kill" at every kill; the clip's event shows the kill icon.
 void buildKillAnimation(Scene& scene, SceneObject& canvas) {
     SceneObject& object = scene.create("Kill Animation", &canvas);
     DeathAnimation& relay = object.add<DeathAnimation>();
@@ -83,8 +84,9 @@ void buildKillAnimation(Scene& scene, SceneObject& canvas) {
                                                                        if (DeathAnimation* d = target.get())
                                                                            d->Skullanimation();
                                                                    }}}});
-    animator.addTrigger("Kill");
-    animator.addTransition("Idle", "Kill", {{AnimatorConditionMode::If, "Kill"}});
+    animator.addTrigger(KillAnimationCue::kTrigger);
+    animator.addTransition("Idle", "Kill", {{AnimatorConditionMode::If, KillAnimationCue::kTrigger}});
+    object.add<KillAnimationCue>();
     animator.addTransition("Kill", "Idle", {}, 1.0f);
 }
 
@@ -147,8 +149,8 @@ void buildInstructionPanel(Scene& scene, SceneObject& canvas, Level_Manager& man
     SceneObject& panel = uiPanel(scene, canvas, "instructionPanel", "INSTRUCTIONS");
     // The scene's briefing for the mission about to start; the briefing types it out.
     const int mission = scene.engine().store().getInt(progress::kLevels);
-    Text& body = uiText(scene, panel, "Body", {{0.5f, 0.6f}, {1000, 200}, {}}, std::string(sceneBriefing(mission)),
-                        28);
+    Text& body = uiText(scene, panel, "Body", {{0.5f, 0.6f}, {1000, 200}, {}},
+                        std::string(sceneBriefing(mission)), 28);
     uiText(scene, panel, "Controls", {{0.5f, 0.42f}, {1000, 60}, {}},
            "Move with the left stick, look by dragging on the right, fire with the red button.", 24);
     Button& ok = uiButton(scene, panel, "OK Button", "OK", kPanelButtons[2]);

@@ -12,6 +12,7 @@
 #include "flow/gun_rotate.h"
 #include "flow/gun_selection.h"
 #include "flow/main_menu_controller.h"
+#include "flow/unlock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/kits/typewriter_text.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/button_click.h"
 #include "platform/ui/ui_rect.h"
 #include "scenes/game_scenes.h"
-#include "flow/unlock.h"
 
 namespace precinct::testing {
 namespace {

@@ -21,7 +21,7 @@ protected:
 
     // Mission `mission` under way: the briefing typed and dismissed, the HUD revealed.
     void play(int mission) {
-        startMissionAndDismissInstructions(mission);
+        startMissionAndDismissInstructions(mission, Briefing::Typed);
         seconds(0.2f);
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
