@@ -93,5 +93,13 @@ TEST_F(GoalTriggerTest, AFailedMissionIgnoresTheGoal) {
     EXPECT_FALSE(shown("Goal Particles"));
 }
 
+TEST_F(GoalTriggerTest, ItsStartOperationAsksTheFacadeToLoadAnInterstitialAndDoesNothingElse) {
+    const std::size_t before = adRequests("loadInterstitial");
+    object(kGoalName).get<LevelComplete>()->start();
+    EXPECT_EQ(adRequests("loadInterstitial"), before + 1);
+    EXPECT_EQ(pref(kUnlock), 0);
+    EXPECT_EQ(manager().outcome, MissionOutcome::None);
+}
+
 }  // namespace
 }  // namespace precinct::testing
