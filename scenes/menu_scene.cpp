@@ -9,6 +9,7 @@
 #include "flow/gun_selection.h"
 #include "flow/main_menu_controller.h"
 #include "flow/mission_table.h"
+#include "flow/unlock.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/kits/loading_screen.h"
@@ -256,9 +257,11 @@ void buildShop(Scene& scene, SceneObject& store, GunSelection& shop) {
 }
 
 // Twenty mission buttons in four rows of five; each lock overlay follows its button, so it is drawn
-// over it and takes the presses meant for a locked mission. Only mission 1's lock is off as built.
+// over it and takes the presses meant for a locked mission. Every lock is on as built: `unlock` hides
+// those of the missions the saved progress has opened.
 SceneObject& buildMissionList(Scene& scene, SceneObject& canvas, GunSelection& shop) {
     SceneObject& list = panel(scene, canvas, "levelSelectionPanel", kBackdrop);
+    unlock& locks = list.add<unlock>();
     label(scene, list, "MissionTitle", {0.0f, 300.0f}, {700.0f, 70.0f}, "SELECT MISSION", 48);
     constexpr int kColumns = 5;
     const glm::vec2 size{140.0f, 100.0f};
@@ -271,7 +274,7 @@ SceneObject& buildMissionList(Scene& scene, SceneObject& canvas, GunSelection& s
                call(shop, &GunSelection::Level_Select, mission));
         Image& lock =
             picture(scene, list, "Locks" + std::to_string(mission - 1), centre, size, kLockShade, "lock");
-        lock.object().setActive(mission != 1);
+        locks.Locks.push_back(lock.object().handle());
     }
     button(scene, list, "MissionBackButton", kBottomLeft, kSmallButton, "BACK",
            call(shop, &GunSelection::Level_Back));

@@ -9,6 +9,7 @@
 #include "player/fps_player.h"
 #include "scenes/play/city.h"
 #include "scenes/play/environments.h"
+#include "scenes/play/goal_trigger.h"
 #include "scenes/play/hud.h"
 #include "scenes/play/impact_effects.h"
 #include "scenes/play/object_pool.h"
@@ -81,6 +82,7 @@ void buildPlayScene(Scene& scene) {
 
     const PlayerHud hud = buildPlayUi(scene, manager);
     if (FPSPlayer* hub = rig.hub.get()) connectPlayerHud(*hub, hud);
+    buildGoalTrigger(scene, manager, *hud.panels.get());
 }
 
 }  // namespace precinct

@@ -1,9 +1,18 @@
 #include "scenes/play/hud.h"
 
+#include "flow/complete_condition.h"
 #include "flow/death_animation.h"
+#include "flow/kill_animation_cue.h"
 #include "flow/level_manager.h"
+#include "flow/objective_script.h"
+#include "flow/points_popup.h"
+#include "flow/progress_keys.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/touch_controls_view.h"
@@ -13,6 +22,7 @@
 #include "player/level_load_fade.h"
 #include "player/pain_fade.h"
 #include "player/thirst_text.h"
+#include "scenes/play/briefings.h"
 #include "scenes/ui_parts.h"
 
 namespace precinct {
@@ -31,6 +41,10 @@ constexpr glm::vec4 kShadowColour{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr glm::vec2 kShadowOffset{2.0f, -2.0f};
 constexpr glm::vec4 kPainColour{0.75f, 0.0f, 0.0f, 0.45f};
 constexpr glm::vec4 kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kAmbienceLength = 60;
+constexpr float kTypingLength = 0.5f;
+// Enough for any reward, grouped: the texts never reallocate when the win writes them.
+constexpr std::size_t kRewardCapacity = 32;
 
 constexpr UiPlace kPanelButtons[] = {
     {{0.5f, 0.5f}, {260, 70}, {0, 40}},
@@ -48,16 +62,18 @@ void bind(Button& button, Level_Manager& manager, Operation op) {
     });
 }
 
-// A HUD icon with its pop-up count on the child "points".
+// A HUD icon with its pop-up count on the child "points"; the pop-up hides the icon again.
+template <class Popup>
 SceneObject& killIcon(Scene& scene, SceneObject& canvas, std::string name, glm::vec2 offset) {
     SceneObject& icon = uiElement(scene, canvas, std::move(name), {{0.5f, 0.5f}, {96, 96}, offset});
     uiImage(icon, kIconColour, false).sprite = "skull";
-    uiText(scene, icon, "points", {{0.5f, 0.0f}, {120, 40}, {0, -20}}, "+1", kReadoutSize);
+    Text& points = uiText(scene, icon, "points", {{0.5f, 0.0f}, {120, 40}, {0, -20}}, "+1", kReadoutSize);
+    icon.add<Popup>().points = points;
     icon.setActive(false);
     return icon;
 }
 
-// Plays "Kill" when its trigger is set; the clip's event shows the kill icon.
+// Plays "Kill" at every kill; the clip's event shows the kill icon.
 void buildKillAnimation(Scene& scene, SceneObject& canvas) {
     SceneObject& object = scene.create("Kill Animation", &canvas);
     DeathAnimation& relay = object.add<DeathAnimation>();
@@ -68,8 +84,9 @@ void buildKillAnimation(Scene& scene, SceneObject& canvas) {
                                                                        if (DeathAnimation* d = target.get())
                                                                            d->Skullanimation();
                                                                    }}}});
-    animator.addTrigger("Kill");
-    animator.addTransition("Idle", "Kill", {{AnimatorConditionMode::If, "Kill"}});
+    animator.addTrigger(KillAnimationCue::kTrigger);
+    animator.addTransition("Idle", "Kill", {{AnimatorConditionMode::If, KillAnimationCue::kTrigger}});
+    object.add<KillAnimationCue>();
     animator.addTransition("Kill", "Idle", {}, 1.0f);
 }
 
@@ -108,8 +125,9 @@ void buildHud(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
         uiButton(scene, canvas, "Health Kit Button", "HEALTH KIT", {{1.0f, 0.0f}, {170, 60}, {-110, 440}});
     bind(healthKit, manager, &Level_Manager::useHealthKit);
 
-    SceneObject& skull = killIcon(scene, canvas, "skull", {0, 160});
-    SceneObject& headShot = killIcon(scene, canvas, "headShotSkullAnimationImage", {0, 160});
+    SceneObject& skull = killIcon<PointsCount>(scene, canvas, "skull", {0, 160});
+    SceneObject& headShot =
+        killIcon<HeadShootPointsCountAnimation>(scene, canvas, "headShotSkullAnimationImage", {0, 160});
     buildKillAnimation(scene, canvas);
 
     for (SceneObject* hidden : {&crossHair, &hitMark, &grenades, &miniMap, &pause.object(), &enemyCount,
@@ -129,14 +147,38 @@ void buildHud(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
 
 void buildInstructionPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
     SceneObject& panel = uiPanel(scene, canvas, "instructionPanel", "INSTRUCTIONS");
-    uiText(scene, panel, "Body", {{0.5f, 0.55f}, {1000, 200}, {}},
-           "Stop every enemy in the district before the clock runs out.\n"
-           "Move with the left stick, look by dragging on the right, fire with the red button.",
-           28);
+    // The scene's briefing for the mission about to start; the briefing types it out.
+    const int mission = scene.engine().store().getInt(progress::kLevels);
+    Text& body = uiText(scene, panel, "Body", {{0.5f, 0.6f}, {1000, 200}, {}},
+                        std::string(sceneBriefing(mission)), 28);
+    uiText(scene, panel, "Controls", {{0.5f, 0.42f}, {1000, 60}, {}},
+           "Move with the left stick, look by dragging on the right, fire with the red button.", 24);
     Button& ok = uiButton(scene, panel, "OK Button", "OK", kPanelButtons[2]);
+    ok.interactable = false;
     bind(ok, manager, &Level_Manager::instruction_ok);
     bind(ok, manager, &Level_Manager::hideplayer);
     manager.instructionPanel = panel;
+
+    // Beside the panel, not on it: OK hides the panel while the last letter may still be typing.
+    SceneObject& holder = scene.create("Briefing");
+    AudioSource& street = holder.add<AudioSource>();
+    street.setClip(AudioClip::make("Street Ambience", kAmbienceLength));
+    street.loop = true;
+    street.volume = 0;
+    SceneObject& typing = scene.create("Typing Sound", &holder);
+    AudioSource& keys = typing.add<AudioSource>();
+    keys.setClip(AudioClip::make("Typing", kTypingLength));
+    keys.loop = true;
+    typing.setActive(false);
+    objectiveScript& briefing = holder.add<objectiveScript>();
+    briefing.textComp = body;
+    briefing.ok = ok;
+    briefing.objectivePanel = panel;
+    briefing.typingSound = typing;
+    Handle<objectiveScript> target(&briefing);
+    ok.addListener([target] {
+        if (objectiveScript* b = target.get()) b->okButton();
+    });
 }
 
 void buildPausePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
@@ -159,20 +201,36 @@ void buildFailPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
     manager.Fail_Penal = panel;
 }
 
-void buildCompletePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
-    SceneObject& panel = uiPanel(scene, canvas, "Complete_penal", "MISSION COMPLETE");
-    uiText(scene, panel, "Kills Label", {{0.5f, 0.68f}, {300, 40}, {-160, 0}}, "KILLS", kReadoutSize);
-    uiText(scene, panel, "Deathcount", {{0.5f, 0.68f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
-    uiText(scene, panel, "Head Shots Label", {{0.5f, 0.62f}, {300, 40}, {-160, 0}}, "HEAD SHOTS",
-           kReadoutSize);
-    uiText(scene, panel, "HeadShot", {{0.5f, 0.62f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
-    uiText(scene, panel, "Total Label", {{0.5f, 0.56f}, {300, 40}, {-160, 0}}, "TOTAL", kReadoutSize);
-    uiText(scene, panel, "grand_totaltext", {{0.5f, 0.56f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+SceneObject& buildEndPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager, std::string name,
+                           std::string title) {
+    SceneObject& panel = uiPanel(scene, canvas, std::move(name), std::move(title));
     bind(uiButton(scene, panel, "Next Button", "NEXT", kPanelButtons[0]), manager, &Level_Manager::next);
     bind(uiButton(scene, panel, "Restart Button", "RESTART", kPanelButtons[1]), manager,
          &Level_Manager::restart);
     bind(uiButton(scene, panel, "Home Button", "HOME", kPanelButtons[2]), manager, &Level_Manager::Home);
     panel.setActive(false);
+    return panel;
+}
+
+void buildCompletePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
+    SceneObject& panel = buildEndPanel(scene, canvas, manager, "Complete_penal", "MISSION COMPLETE");
+    uiText(scene, panel, "Kills Label", {{0.5f, 0.68f}, {300, 40}, {-160, 0}}, "KILLS", kReadoutSize);
+    Text& kills = uiText(scene, panel, "Deathcount", {{0.5f, 0.68f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Head Shots Label", {{0.5f, 0.62f}, {300, 40}, {-160, 0}}, "HEAD SHOTS",
+           kReadoutSize);
+    Text& headShots =
+        uiText(scene, panel, "HeadShot", {{0.5f, 0.62f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Total Label", {{0.5f, 0.56f}, {300, 40}, {-160, 0}}, "TOTAL", kReadoutSize);
+    Text& total =
+        uiText(scene, panel, "grand_totaltext", {{0.5f, 0.56f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    for (Text* t : {&kills, &headShots, &total}) t->text.reserve(kRewardCapacity);
+
+    Complete_Condition& win = scene.create("Complete_Condition").add<Complete_Condition>();
+    win.Complete_penal = panel;
+    win.HeadShot = headShots;
+    win.Deathcount = kills;
+    win.grand_totaltext = total;
+    win.True = manager.True;
 }
 
 namespace {
@@ -260,6 +318,7 @@ PlayerHud buildPlayUi(Scene& scene, Level_Manager& manager) {
     buildFailPanel(scene, panels, manager);
     buildCompletePanel(scene, panels, manager);
     hud.canvas = canvas;
+    hud.panels = panels;
     hud.crosshair = manager._crossHair;
     hud.hitmarker = manager._hitMark;
     hud.failPanel = manager.Fail_Penal;

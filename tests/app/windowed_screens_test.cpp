@@ -211,7 +211,9 @@ class DistrictScreenTest : public GameScreensTest, public ::testing::WithParamIn
 TEST_P(DistrictScreenTest, ShowsItsEnvironmentSkyAndABuildingWhereTheCameraLooks) {
     const int mission = GetParam().mission;
     ASSERT_EQ(missionRow(mission)->environment, GetParam().environment);
-    play("pref Levels " + std::to_string(mission) + "\nscene Game_Play\nframes 2\nclick \"OK\"\nframes 10\n");
+    play("pref Levels " + std::to_string(mission) +
+         "\nscene Game_Play\nframes 2\nuntil field Briefing objectiveScript.flag false 15\nclick "
+         "\"OK\"\nframes 10\n");
     screenshot(std::string("district-") + GetParam().name);
     hideUi();
     const FrameImage frame = screenshot(std::string("district-") + GetParam().name + "-world");

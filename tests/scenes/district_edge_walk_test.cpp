@@ -15,6 +15,7 @@
 #include "scenes/play/city.h"
 #include "scenes/play/district_boundary.h"
 #include "scenes/play/district_layout.h"
+#include "scenes/play/goal_trigger.h"
 
 namespace precinct::testing {
 namespace {
@@ -75,6 +76,8 @@ TEST_P(DistrictEdgeWalkTest, ThePlayerCannotLeaveTheSection) {
     SceneObject& district = object("L" + std::to_string(row.section));
     // The walls are under test, not the fight: the section's characters are taken out of it.
     district.find(kCharactersName)->setActive(false);
+    // Nor the mission's goal, which would end the mission on the north street.
+    if (SceneObject* goal = district.find(kGoalName)) goal->setActive(false);
     const glm::vec3 start =
         object("RL" + std::to_string(row.startPoint)).transform.position() - district.transform.position();
     const glm::vec3 crossing{0.0f, start.y, 0.0f};

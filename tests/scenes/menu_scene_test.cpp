@@ -12,6 +12,7 @@
 #include "flow/gun_rotate.h"
 #include "flow/gun_selection.h"
 #include "flow/main_menu_controller.h"
+#include "flow/unlock.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine.h"
 #include "platform/kits/typewriter_text.h"
@@ -123,7 +124,10 @@ TEST_F(MenuSceneTest, PanelsAndDialogsStartHidden) {
     EXPECT_TRUE(menu->btnSound->isOn);
 }
 
-TEST_F(MenuSceneTest, EachLockOverlayIsDrawnOverItsMissionButtonAndOnlyMissionOneIsOpen) {
+TEST_F(MenuSceneTest, EachLockOverlayIsDrawnOverItsMissionButtonAndTheListHoldsThemInOrder) {
+    const unlock* locks = scene().findFirst<unlock>(true);
+    ASSERT_NE(locks, nullptr);
+    ASSERT_EQ(locks->Locks.size(), 20u);
     for (int mission = 1; mission <= 20; ++mission) {
         SCOPED_TRACE(mission);
         SceneObject* button = scene().findByName("Mission" + std::to_string(mission), true);
@@ -136,7 +140,9 @@ TEST_F(MenuSceneTest, EachLockOverlayIsDrawnOverItsMissionButtonAndOnlyMissionOn
         EXPECT_LT(at(button), at(lock)) << "the lock is drawn after its button";
         EXPECT_EQ(lock->get<UiRect>()->screenRect(), button->get<UiRect>()->screenRect());
         EXPECT_EQ(captionOf(*button->get<Button>()), std::to_string(mission));
-        EXPECT_EQ(lock->activeSelf(), mission != 1);
+        // Every lock is on as built; the list hides the open ones when it first shows.
+        EXPECT_TRUE(lock->activeSelf());
+        EXPECT_EQ(locks->Locks[static_cast<std::size_t>(mission - 1)].get(), lock);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/button_click.h"
+#include "platform/ui/text.h"
 #include "scenes/game_scenes.h"
 
 namespace precinct::testing {
@@ -41,16 +42,37 @@ protected:
         frames(1);  // the facade starts, as it does in the menu scene
     }
 
+    // How a test starts a mission: with the briefing typed out as the player sees it, or cut to no
+    // text, so that OK can be pressed in the first frame and the district is as built when play starts
+    // (the characters go about their business while the briefing types).
+    enum class Briefing { Typed, Cut };
+
     // Picks the mission as the mission list does and loads the play scene; it starts in the next frame.
-    void loadMission(int mission) {
+    void loadMission(int mission, Briefing briefing = Briefing::Cut) {
         engine.store().setInt(progress::kLevels, mission);
         engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
+        if (briefing == Briefing::Cut)
+            if (SceneObject* panel = engine.scene().findByName("instructionPanel", true))
+                if (SceneObject* body = panel->find("Body")) body->get<Text>()->text.clear();
     }
-    // The mission started and its instructions dismissed, as a player does it.
-    void startMissionAndDismissInstructions(int mission) {
-        loadMission(mission);
+    // The mission started and its instructions dismissed, as a player does it: OK is pressed in the
+    // first frame it can be.
+    void startMissionAndDismissInstructions(int mission, Briefing briefing = Briefing::Cut) {
+        loadMission(mission, briefing);
         frames(1);
+        waitForBriefing();
         click("OK");
+    }
+    // Frames until the briefing's OK can be pressed (at most a minute of game time).
+    void waitForBriefing() {
+        constexpr int kMostFrames = 3600;
+        for (int n = 0; n < kMostFrames && !briefingTyped(); ++n) frames(1);
+        ASSERT_TRUE(briefingTyped()) << "the briefing never enabled OK";
+    }
+    bool briefingTyped() {
+        std::vector<Button*> buttons;
+        findButtonsByCaption(engine.scene(), "OK", buttons);
+        return buttons.size() == 1 && buttons.front()->interactable;
     }
     void frames(int n, float dt = kFrame) {
         for (int i = 0; i < n; ++i) engine.frame(dt);

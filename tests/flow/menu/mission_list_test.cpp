@@ -64,6 +64,60 @@ TEST_F(MissionListTest, OnlyMissionOneIsOpenBeforeAnyUnlock) {
     EXPECT_EQ(click("1"), ClickStatus::Clicked);
 }
 
+// The saved progress as the win left it, and what the mission list opens from it: missions 1 to
+// max("UnlockStatus", "Unlock") + 1, and "UnlockStatus" raised to "Unlock" but never lowered.
+struct UnlockCase {
+    const char* name;
+    int unlock;        // the mission won last
+    int unlockStatus;  // the highest mission won before it
+    int highestOpen;   // the last open mission
+    int statusAfter;
+};
+
+class MissionListUnlockTest : public MissionListTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(MissionListUnlockTest, TheLocksOfTheWonMissionsAndTheNextOneAreHidden) {
+    const UnlockCase& c = GetParam();
+    store().setInt("Unlock", c.unlock);
+    store().setInt("UnlockStatus", c.unlockStatus);
+    openMissionList();
+    frames(1);
+    EXPECT_EQ(pref("UnlockStatus"), c.statusAfter);
+    for (int mission = 1; mission <= 20; ++mission) {
+        SCOPED_TRACE(mission);
+        EXPECT_EQ(shown("Locks" + std::to_string(mission - 1)), mission > c.highestOpen);
+    }
+    if (c.highestOpen < 20) {
+        EXPECT_EQ(click(std::to_string(c.highestOpen + 1)), ClickStatus::Obscured);
+    }
+    EXPECT_EQ(click(std::to_string(c.highestOpen)), ClickStatus::Clicked);
+    EXPECT_EQ(pref("Levels"), c.highestOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, MissionListUnlockTest,
+    ::testing::Values(UnlockCase{"FreshInstall", 0, 0, 1, 0}, UnlockCase{"WonMission5", 5, 4, 6, 5},
+                      UnlockCase{"ReplayedMission3AfterMission9", 3, 9, 10, 9},
+                      // Twenty overlays: the loop meets the list's end one step before "UnlockStatus" + 1.
+                      UnlockCase{"WonMission20", 20, 19, 20, 20}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MissionListTest, AMissionWonWhileTheListWasOpenShowsAtTheNextVisitOfTheMenu) {
+    openMissionList();
+    frames(1);
+    store().setInt("Unlock", 1);
+    click("BACK");
+    click("SELECT");
+    frames(1);
+    EXPECT_TRUE(shown("Locks1")) << "the list reads the progress once per visit of the menu";
+    engine.loadSceneNow(0);
+    frames(1);
+    openMissionList();
+    frames(1);
+    EXPECT_FALSE(shown("Locks1"));
+    EXPECT_TRUE(shown("Locks2"));
+}
+
 TEST_F(MissionListTest, BackReturnsToTheShopWithAServiceInterstitial) {
     store().setInt("Coin", 30);
     openMissionList();
