@@ -9,13 +9,14 @@
 // the engine's frame profile into behaviour (component frame calls and routines), navigation (the
 // crowd update), animation (the animators), physics (component physics-step calls, which sync the
 // kinematic limbs, and the simulation with its callbacks) and the rest; the argument is the number
-// of characters: the mission's own 18, or 50 with 32 more of all three factions put on the mesh
-// round the crossing.
+// of characters: the mission's own 18, or 50 with 32 more put on the mesh round the crossing (11
+// friendly soldiers, 11 criminals and 10 zombies).
 //
-// BM_Mission19Attacks times one volley: NPCAttack::Fire once from every living enemy, aimed at the
-// player, with nothing else of the frame (the worst a frame's attacks can be: every shooter starting
-// a burst at once). A frame is run between volleys, untimed, so tracers, impacts and voices recycle
-// as in play.
+// BM_Mission19Attacks times one volley: NPCAttack::Fire once from every living enemy (zombies'
+// blows included), aimed at the player, with nothing else of the frame: the worst a frame's attacks
+// can be, every attacker starting at once. Each Fire is a ray, a tracer, a sound, and an impact or
+// the player's damage. A frame is run between volleys, untimed, so tracers, impacts and voices
+// recycle as in play.
 //
 //   build/precinct_bench --benchmark_filter='Mission19'
 #include <array>
@@ -119,6 +120,19 @@ struct Mission19 {
         return group ? static_cast<int>(group->children().size()) : 0;
     }
 
+    // As the missions post them: soldiers guard, zombies wander the route, criminals take turns.
+    static Post postOf(Faction faction, int n) {
+        switch (faction) {
+            case Faction::Soldier:
+                return Post::Guard;
+            case Faction::Zombie:
+                return Post::Patrol;
+            case Faction::Criminal:
+                break;
+        }
+        return static_cast<Post>(n % 3);
+    }
+
     // Mixed factions and posts at random mesh points round the crossing, numbered on from the
     // mission's own of each faction.
     void addCrowd(Scene& scene, SceneObject& district, int count) {
@@ -137,7 +151,7 @@ struct Mission19 {
             const glm::vec3 at = nav->randomPointAround(crossing, kCrowdRadius, random).value_or(crossing);
             CharacterPlacement placement;
             placement.faction = static_cast<Faction>(1 + k % 3);
-            placement.post = static_cast<Post>(k / 3 % 3);
+            placement.post = postOf(placement.faction, k / 3);
             placement.position = group->transform.inverseTransformPoint(at);
             placement.yaw = random.range(0.0f, 360.0f);
             placement.route = route->handle();
@@ -208,32 +222,55 @@ void BM_Mission19Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Mission19Frame)->Arg(18)->Arg(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Every living enemy gets the player in its sights, ready to fire at once; Fire from each in turn.
+struct Volley {
+    std::vector<Handle<NPCAttack>> attacks;
+
+    void aim(Mission19& m) {
+        attacks.clear();
+        const SceneObject* p = m.player.get();
+        const NPCRegistry* r = m.registry.get();
+        if (!p || !r) return;
+        for (const Handle<Component>& c : r->Npcs) {
+            AI* ai = dynamic_cast<AI*>(c.get());
+            if (!ai || ai->factionNum == static_cast<int>(Faction::Soldier)) continue;
+            if (NPCAttack* attack = ai->object().get<NPCAttack>()) {
+                ai->target = p->handle();
+                ai->TargetAIComponent = nullptr;
+                ai->lastVisibleTargetPosition = p->transform.position();
+                attack->shooting = false;
+                attacks.emplace_back(*attack);
+            }
+        }
+    }
+    void fire() {
+        for (Handle<NPCAttack>& a : attacks)
+            if (NPCAttack* attack = a.get()) attack->Fire();
+    }
+};
+
+// The volleys' pain flashes and impact sounds overlap as they never do in play; warm their
+// routines' frames and the pooled sounds to that many before timing.
+constexpr int kWarmVolleys = 100;
+
 void BM_Mission19Attacks(benchmark::State& state) {
     Mission19 m(static_cast<int>(state.range(0)));
-    std::vector<Handle<NPCAttack>> attacks;
+    Volley volley;
+    for (int i = 0; i < kWarmVolleys; ++i) {
+        m.frame();
+        volley.aim(m);
+        volley.fire();
+    }
     std::uint64_t allocations = 0, shots = 0;
     for (auto _ : state) {
         m.frame();
-        // Every living enemy has the player in its sights and may fire at once.
-        attacks.clear();
-        const SceneObject* p = m.player.get();
-        if (const NPCRegistry* r = m.registry.get(); r && p)
-            for (const Handle<Component>& c : r->Npcs)
-                if (AI* ai = dynamic_cast<AI*>(c.get());
-                    ai && ai->factionNum != static_cast<int>(Faction::Soldier))
-                    if (NPCAttack* attack = ai->object().get<NPCAttack>()) {
-                        ai->target = p->handle();
-                        ai->TargetAIComponent = nullptr;
-                        ai->lastVisibleTargetPosition = p->transform.position();
-                        attack->shooting = false;
-                        attacks.emplace_back(*attack);
-                    }
+        volley.aim(m);
         const bench::AllocationScope scope;
         const Clock::time_point start = Clock::now();
-        for (Handle<NPCAttack>& a : attacks) a->Fire();
+        volley.fire();
         state.SetIterationTime(seconds(start));
         allocations += scope.count();
-        shots += attacks.size();
+        shots += volley.attacks.size();
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["shots_per_volley"] = static_cast<double>(shots) / n;
