@@ -15,7 +15,7 @@
 // BM_Mission19Attacks times one volley: NPCAttack::Fire once from every living enemy (zombies'
 // blows included), aimed at the player, with nothing else of the frame: the worst a frame's attacks
 // can be, every attacker starting at once. Each Fire is a ray, a tracer, a sound, and an impact or
-// the player's damage. A frame is run between volleys, untimed, so tracers, impacts and voices
+// the player's damage. Five frames are run between volleys, untimed, so tracers, impacts and voices
 // recycle as in play.
 //
 //   build/precinct_bench --benchmark_filter='Mission19'
@@ -249,21 +249,24 @@ struct Volley {
     }
 };
 
-// The volleys' pain flashes and impact sounds overlap as they never do in play; warm their
-// routines' frames and the pooled sounds to that many before timing.
+// A volley every 0.1 s, about as fast as the characters' guns fire (NPCAttack.fireRate 0.097 s).
+constexpr int kFramesPerVolley = 5;
+// Every hit on the player starts a pain flash whose routine runs 3 x 0.75 s / 1.15, about 2 s, so
+// some twenty volleys' flashes run at once, as they never do in play. 10 s of volleys warm their
+// routines' frames (and the pooled sounds' timers) to that before timing.
 constexpr int kWarmVolleys = 100;
 
 void BM_Mission19Attacks(benchmark::State& state) {
     Mission19 m(static_cast<int>(state.range(0)));
     Volley volley;
     for (int i = 0; i < kWarmVolleys; ++i) {
-        m.frame();
+        for (int f = 0; f < kFramesPerVolley; ++f) m.frame();
         volley.aim(m);
         volley.fire();
     }
     std::uint64_t allocations = 0, shots = 0;
     for (auto _ : state) {
-        m.frame();
+        for (int f = 0; f < kFramesPerVolley; ++f) m.frame();
         volley.aim(m);
         const bench::AllocationScope scope;
         const Clock::time_point start = Clock::now();
