@@ -55,13 +55,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMission = 19;
-constexpr float kFrame = 0.02f;     // one physics step
-constexpr int kWarmFrames = 500;    // 10 s of play
-constexpr int kMp5Slot = 4;         // the shop's first weapon item
-constexpr float kStandOff = 10.0f;  // metres south of the crossing
-constexpr int kBurstEvery = 100;    // frames: every 2 s
-constexpr int kBurstFrames = 15;    // Fire held 0.3 s: three rounds of the MP5
-constexpr int kReserveFloor = 60;   // the reserve is filled back to the table's 120 below this
+constexpr float kFrame = 0.02f;      // one physics step
+constexpr int kWarmFrames = 500;     // 10 s of play
+constexpr std::size_t kMp5Slot = 4;  // the shop's first weapon item
+constexpr float kStandOff = 10.0f;   // metres south of the crossing
+constexpr int kBurstEvery = 100;     // frames: every 2 s
+constexpr int kBurstFrames = 15;     // Fire held 0.3 s: three or four rounds of the MP5
+constexpr int kReserveFloor = 60;    // the reserve is filled back to the table's 120 below this
 constexpr int kReserve = 120;
 // The added characters stand within this of the crossing, on the mesh.
 constexpr float kCrowdRadius = 25.0f;
@@ -84,7 +84,7 @@ struct Mission19 {
         registerGameScenes(engine);
         engine.events().setKeepInMemory(false);  // as the game runs: nobody reads the log back
         engine.store().setInt(progress::kLevels, kMission);
-        engine.store().setInt(progress::kEquipeItem, kMp5Slot);
+        engine.store().setInt(progress::kEquipeItem, static_cast<int>(kMp5Slot));
         engine.loadSceneNow(engine.sceneIndex(kPlaySceneName));
         std::ostringstream out;
         std::istringstream script("frames 2\nclick \"OK\"\nframes 2\n");
@@ -98,7 +98,8 @@ struct Mission19 {
             h->invulnerable = true;
             player = h->object();
         }
-        if (const PlayerWeapons* weapons = scene.findFirst<PlayerWeapons>())
+        if (const PlayerWeapons* weapons = scene.findFirst<PlayerWeapons>();
+            weapons && weapons->weaponOrder.size() > kMp5Slot)
             if (const SceneObject* slot = weapons->weaponOrder[kMp5Slot].get())
                 gun = slot->get<WeaponBehavior>();
 
