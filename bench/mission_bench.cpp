@@ -16,7 +16,7 @@
 // blows included), aimed at the player, with nothing else of the frame: the worst a frame's attacks
 // can be, every attacker starting at once. Each Fire is a ray, a tracer, a sound, and an impact or
 // the player's damage. Five frames are run between volleys, untimed, so tracers, impacts and voices
-// recycle as in play.
+// recycle as in play; the limbs those frames moved are synced into the physics world before timing.
 //
 //   build/precinct_bench --benchmark_filter='Mission19'
 #include <array>
@@ -39,6 +39,7 @@
 #include "npc/npc_registry.h"
 #include "platform/engine.h"
 #include "platform/navigation/navigation.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene.h"
 #include "platform/store/key_value_store.h"
@@ -266,9 +267,13 @@ void BM_Mission19Attacks(benchmark::State& state) {
         volley.fire();
     }
     std::uint64_t allocations = 0, shots = 0;
+    PhysicsWorld* physics = PhysicsWorld::of(m.engine);
     for (auto _ : state) {
         for (int f = 0; f < kFramesPerVolley; ++f) m.frame();
         volley.aim(m);
+        // The limbs the animation moved are brought into the physics world by the first query after
+        // them; in play that is the walker's ground check in the next step, not a shot.
+        if (physics) physics->raycast(glm::vec3(0.0f), glm::vec3(0.0f, -1.0f, 0.0f), 0.1f);
         const bench::AllocationScope scope;
         const Clock::time_point start = Clock::now();
         volley.fire();
