@@ -36,20 +36,20 @@ struct EngineSettings {
 // fields while a profile is set, so a caller can sum many frames and divide by `frames`. The stages
 // cover the frame back to back: their sum is the whole frame but for the few clock reads.
 struct FrameProfile {
-    double input = 0;         // the frame's clocks and controls, the systems' frameBegin hooks
-    double starts = 0;        // both start passes
-    double controls = 0;      // the components' readControls calls
-    double physicsCalls = 0;  // the components' physics-step calls, all steps
-    double simulation = 0;    // the systems' physicsStep hooks: simulation and its callbacks, all steps
-    double frameCalls = 0;    // the components' frame calls
-    double routines = 0;      // resuming the due routines
-    double systems = 0;       // the systems' afterRoutines hooks (the navigation crowd)
-    double animation = 0;     // the animators
-    double afterFrame = 0;    // the components' after-frame calls
-    double destroys = 0;      // timed destroys, frees, and a scene load asked for in the frame
-    double audio = 0;         // the systems' beforeAudio hooks and the voices' advance
-    double present = 0;       // the systems' present hooks: draw and mix
-    std::uint64_t frames = 0;
+    double input = 0;          // the frame's clocks and controls, the systems' frameBegin hooks
+    double starts = 0;         // both start passes
+    double controls = 0;       // the components' readControls calls
+    double physicsCalls = 0;   // the components' physics-step calls, all steps
+    double simulation = 0;     // the systems' physicsStep hooks: simulation and its callbacks, all steps
+    double frameCalls = 0;     // the components' frame calls
+    double routines = 0;       // resuming the due routines
+    double systems = 0;        // the systems' afterRoutines hooks (the navigation crowd)
+    double animation = 0;      // the animators
+    double afterFrame = 0;     // the components' after-frame calls
+    double destroys = 0;       // timed destroys, frees, and a scene load asked for in the frame
+    double audio = 0;          // the systems' beforeAudio hooks and the voices' advance
+    double present = 0;        // the systems' present hooks: draw and mix
+    std::uint64_t frames = 0;  // frames measured into it
 
     double total() const;
 };
