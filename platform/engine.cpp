@@ -1,12 +1,43 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/log.h"
 #include "platform/store/key_value_store.h"
 
 namespace precinct {
+
+namespace {
+
+// Charges the time since the previous lap to one stage of the profile; does nothing without one.
+class StageClock {
+public:
+    explicit StageClock(FrameProfile* profile) : profile_(profile) {
+        if (profile_) last_ = std::chrono::steady_clock::now();
+    }
+    void lap(double FrameProfile::*stage) {
+        if (!profile_) return;
+        const auto now = std::chrono::steady_clock::now();
+        profile_->*stage += std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+    void endFrame() {
+        if (profile_) ++profile_->frames;
+    }
+
+private:
+    FrameProfile* profile_;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+double FrameProfile::total() const {
+    return input + starts + controls + physicsCalls + simulation + frameCalls + routines + systems +
+           animation + afterFrame + destroys + audio + present;
+}
 
 Engine::Engine(EngineSettings settings)
     : store_(settings.dataFolder.empty() ? KeyValueStore::inMemory()
@@ -120,37 +151,53 @@ void Engine::removeSystem(EngineSystem& system) {
 }
 
 void Engine::frame(float realSeconds) {
+    StageClock clock(profile_);
     inFrame_ = true;
     time_.beginFrame(realSeconds);
     controls_.beginFrame(time_.unscaledFrameTime());
     for (EngineSystem* s : systems_) s->frameBegin(*this);  // input
+    clock.lap(&FrameProfile::input);
 
-    scene_->runStarts();             // what was activated since the last frame starts before its first step
+    scene_->runStarts();  // what was activated since the last frame starts before its first step
+    clock.lap(&FrameProfile::starts);
     scene_->runReadControlsCalls();  // this frame's controls, before the steps that move by them
+    clock.lap(&FrameProfile::controls);
 
     const int steps = time_.takePhysicsSteps();
     for (int i = 0; i < steps; ++i) {
         time_.inPhysicsStep_ = true;
         scene_->runPhysicsStepCalls();
+        clock.lap(&FrameProfile::physicsCalls);
         for (EngineSystem* s : systems_) s->physicsStep(*this, time_.fixedStep());  // simulate, callbacks
         time_.inPhysicsStep_ = false;
+        clock.lap(&FrameProfile::simulation);
     }
 
     scene_->runStarts();  // what the physics callbacks activated
+    clock.lap(&FrameProfile::starts);
     scene_->runFrameCalls();
+    clock.lap(&FrameProfile::frameCalls);
     routines_.resumeDue();
+    clock.lap(&FrameProfile::routines);
     for (EngineSystem* s : systems_) s->afterRoutines(*this);  // navigation agents move their objects
+    clock.lap(&FrameProfile::systems);
     animation_.afterRoutines(*this);
+    clock.lap(&FrameProfile::animation);
     scene_->runAfterFrameCalls();
+    clock.lap(&FrameProfile::afterFrame);
 
     scene_->runTimedDestroys(time_.now());
     scene_->freePending();
     if (requestedScene_ >= 0) performLoad(requestedScene_);
     inFrame_ = false;
+    clock.lap(&FrameProfile::destroys);
 
     for (EngineSystem* s : systems_) s->beforeAudio(*this);  // sounds started late in the frame
     audio_.advance(time_.unscaledFrameTime(), time_.timeScale());
+    clock.lap(&FrameProfile::audio);
     for (EngineSystem* s : systems_) s->present(*this);  // draw and mix
+    clock.lap(&FrameProfile::present);
+    clock.endFrame();
 }
 
 }  // namespace precinct

@@ -32,6 +32,28 @@ struct EngineSettings {
     float fixedStep = 0.02f;           // base physics step, restored at every scene load
 };
 
+// Where one frame's time goes, stage by stage, in seconds of steady_clock. Engine::frame adds to the
+// fields while a profile is set, so a caller can sum many frames and divide by `frames`. The stages
+// cover the frame back to back: their sum is the whole frame but for the few clock reads.
+struct FrameProfile {
+    double input = 0;          // the frame's clocks and controls, the systems' frameBegin hooks
+    double starts = 0;         // both start passes
+    double controls = 0;       // the components' readControls calls
+    double physicsCalls = 0;   // the components' physics-step calls, all steps
+    double simulation = 0;     // the systems' physicsStep hooks: simulation and its callbacks, all steps
+    double frameCalls = 0;     // the components' frame calls
+    double routines = 0;       // resuming the due routines
+    double systems = 0;        // the systems' afterRoutines hooks (the navigation crowd)
+    double animation = 0;      // the animators
+    double afterFrame = 0;     // the components' after-frame calls
+    double destroys = 0;       // timed destroys, frees, and a scene load asked for in the frame
+    double audio = 0;          // the systems' beforeAudio hooks and the voices' advance
+    double present = 0;        // the systems' present hooks: draw and mix
+    std::uint64_t frames = 0;  // frames measured into it
+
+    double total() const;
+};
+
 // Builds a scene's objects. Runs inside an open build, so components see their fields before onCreate.
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -91,6 +113,9 @@ public:
     // Runs one frame of `realSeconds` of real time (cut to Time::kMaxFrameTime).
     void frame(float realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Frames add their stage times to `profile` until it is set back to null (the default, which
+    // measures nothing). The profile must outlive its use.
+    void setProfile(FrameProfile* profile) { profile_ = profile; }
 
 private:
     struct Service {
@@ -128,6 +153,7 @@ private:
     float listenerVolume_ = 1;
     int requestedScene_ = -1;
     bool inFrame_ = false;
+    FrameProfile* profile_ = nullptr;
     LogSink previousLogSink_;
 };
 
