@@ -111,6 +111,7 @@ void WeaponBehavior::onStart() {
     if (const SceneObject* model = weaponMesh.get()) {
         weaponMeshInitalPos = model->transform.localPosition();
         initialWeaponMeshScale = model->transform.localScale();
+        initialRollAngle = model->transform.localEulerAngles().z;
     }
     if (!unarmed) {
         if (meleeSwingDelay == 0.0f)
