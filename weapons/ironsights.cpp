@@ -30,7 +30,7 @@ constexpr float kPushBackSmoothing = 0.25f;
 constexpr double kPushBackSeconds = 0.1;
 // A stance counts as low below this share of the standing camera height.
 constexpr float kLowStanceShare = 0.85f;
-constexpr float kStandingParentReturn = 0.005f;
+constexpr float kParentReturnRate = 0.005f;  // metres per second of smoothed frame time
 constexpr float kPitchSmoothing = 0.04f;
 constexpr float kPivotPitchGain = 6.0f;
 constexpr float kBobPitchGain = 6.5f;
@@ -239,8 +239,8 @@ void Ironsights::placeWeapon(float smoothDt) {
         weapon->transform.setLocalPosition(tempGunPos);
     if (!pivot || !weapon) return;
     if (SceneObject* parent = weapon->parent())
-        parent->transform.setLocalPosition(moveTowards(parent->transform.localPosition(), glm::vec3(0.0f),
-                                                       kStandingParentReturn * smoothDt));
+        parent->transform.setLocalPosition(
+            moveTowards(parent->transform.localPosition(), glm::vec3(0.0f), kParentReturnRate * smoothDt));
 }
 
 void Ironsights::pitchWeapon(float smoothDt) {
