@@ -42,14 +42,20 @@ TEST_F(AimFov, FreeAimAimsAtTheFreeAimZoomView) {
     EXPECT_NEAR(mainView().fieldOfView(), weapon(kM4Slot).zoomFOVDz, kFovTolerance);
 }
 
-TEST_F(AimFov, InThirdPersonAWeaponWithoutAThirdPersonViewUsesItsZoomView) {
+// In third person a weapon's own third-person zoom view counts when it has one; 0 means its zoomFOV.
+class AimThirdPerson : public AimTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(AimThirdPerson, AimingUsesTheThirdPersonViewOnlyWhenTheWeaponHasOne) {
     arm(kM4Slot);
     startAndSettle();
-    ASSERT_EQ(weapon(kM4Slot).zoomFOVTp, 0.0f);
+    weapon(kM4Slot).zoomFOVTp = GetParam();
     rig.view->thirdPersonActive = true;
     aimAndSettle();
-    EXPECT_NEAR(mainView().fieldOfView(), weapon(kM4Slot).zoomFOV, kFovTolerance);
+    const float expected = GetParam() > 0.0f ? GetParam() : weapon(kM4Slot).zoomFOV;
+    EXPECT_NEAR(mainView().fieldOfView(), expected, kFovTolerance);
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, AimThirdPerson, ::testing::Values(0.0f, 30.0f));
 
 TEST_F(AimFov, SprintingForwardWidensTheView) {
     arm(kM4Slot);
@@ -187,6 +193,26 @@ TEST_F(AimTest, EachAimPlaysSightsUpOnceAndEachReturnSightsDownOnce) {
         seconds(1.0f);
         EXPECT_EQ(sounds("weapon.sightsDown"), static_cast<std::size_t>(cycle));
     }
+}
+
+TEST_F(AimTest, ABlockingBladeDropsItsBlockForAFireRateAfterEachSwing) {
+    arm(kKnifeSlot);
+    WeaponBehavior& knife = weapon(kKnifeSlot);
+    knife.zoomIsBlock = true;
+    startAndSettle();
+    aimAndSettle();
+    ASSERT_TRUE(hub().zoomed);
+    ASSERT_FLOAT_EQ(aim().nextFov, knife.zoomFOV);
+    hold("Fire");
+    step();
+    hold("Fire", false);
+    const double swing = knife.shootStartTime;
+    ASSERT_GT(swing, 0.0);
+    step();
+    EXPECT_FLOAT_EQ(aim().nextFov, aim().defaultFov);
+    while (engine.time().now() <= swing + knife.fireRate) step();
+    step();
+    EXPECT_FLOAT_EQ(aim().nextFov, knife.zoomFOV);
 }
 
 TEST_F(AimTest, AKnifeRaisedToTheEyePlaysNoSightsSound) {
