@@ -84,14 +84,6 @@ void Ironsights::onFrame() {
     if (!PlayerWeaponsComponent)
         if (const FPSPlayer* hub = FPSPlayerComponent.get())
             PlayerWeaponsComponent = hub->PlayerWeaponsComponent;
-    // A weapon the arsenal has just raised starts from where the arsenal put it, and rises from there.
-    if (gun != raisedGun_) {
-        raisedGun_ = gun;
-        if (const SceneObject* weapon = gun.get()) {
-            newPos = weapon->transform.localPosition() - glm::vec3(0.0f, 0.0f, zPosRec);
-            dampVel = glm::vec3(0.0f);
-        }
-    }
 
     positionStep(dt, now);
     fovStep(dt);

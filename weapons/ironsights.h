@@ -169,7 +169,6 @@ private:
     void stepAnimatorSpeed(float target, bool scaleByInput);
 
     Handle<Camera> mainCamera_;
-    ObjectHandle raisedGun_;  // the weapon last placed: a newly raised one starts where the arsenal put it
 };
 
 }  // namespace precinct

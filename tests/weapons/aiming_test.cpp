@@ -225,6 +225,22 @@ TEST_F(AimTest, AKnifeRaisedToTheEyePlaysNoSightsSound) {
     EXPECT_EQ(sounds("weapon.sightsDown"), 0u);
 }
 
+// A switch lowers the weapon by the arsenal's `switchMove`; the new one eases up from there instead
+// of jumping into place.
+TEST_F(AimTest, ASwitchedInWeaponRisesFromWhereTheArsenalPutIt) {
+    arm(kPistolSlot);
+    weapon(kM4Slot).haveWeapon = true;
+    startAndSettle();
+    press("Select Weapon 7");
+    for (int i = 0; i < 60 && !weaponObject(kM4Slot).activeSelf(); ++i) step();
+    ASSERT_TRUE(weaponObject(kM4Slot).activeSelf());
+    const float shown = weaponObject(kM4Slot).transform.localPosition().y;
+    steps(3);
+    const float rising = weaponObject(kM4Slot).transform.localPosition().y;
+    EXPECT_GT(rising, shown);
+    EXPECT_LT(rising, shown + 0.5f * (weapon(kM4Slot).unzoomYPosition - shown));
+}
+
 // Standing still, a weapon lowered by the climb offset eases down, unless the player was just moved
 // (a teleport, the world recentred): then it is at its new place two frames on.
 struct SnapCase {
