@@ -14,6 +14,7 @@
 #include "scenes/play/impact_effects.h"
 #include "scenes/play/object_pool.h"
 #include "scenes/play/player_rig.h"
+#include "scenes/play/scope_overlay.h"
 #include "weapons/weapon_effects.h"
 
 namespace precinct {
@@ -83,6 +84,7 @@ void buildPlayScene(Scene& scene) {
     const PlayerHud hud = buildPlayUi(scene, manager);
     if (FPSPlayer* hub = rig.hub.get()) connectPlayerHud(*hub, hud);
     buildGoalTrigger(scene, manager, *hud.panels.get());
+    if (SceneObject* canvas = hud.canvas.get()) buildScopeOverlay(scene, *canvas, rig);
 }
 
 }  // namespace precinct

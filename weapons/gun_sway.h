@@ -1,9 +1,10 @@
 #pragma once
 // The weapon root's orientation and sway, on the root the arsenal keeps at the camera: it gives the
 // root the camera rig's angles plus lean roll and shot roll kick, and turns the view's turning speed
-// into the aim component's `side` and `raise`. For now it gives the root the view's orientation, roll
-// included, with no lag; the lag, the shot kick and the sway offsets come with aiming. Enabling and
-// disabling it is Component::setEnabled (the view camera turns it off in third person).
+// into the aim component's `side` and `raise`, clamped to `swingAmt`: less while aiming (the sway is
+// halved and the gain drops) and less again while running. Within 0.2 s (scaled) of the player being
+// moved the offsets hold, so a teleport never throws the weapon. Enabling and disabling it is
+// Component::setEnabled (the view camera turns it off in third person).
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
@@ -16,6 +17,7 @@ class FPSPlayer;
 class FPSRigidBodyWalker;
 class InputControl;
 class Ironsights;
+class SmoothMouseLook;
 class WeaponBehavior;
 
 class GunSway : public Component {
@@ -48,11 +50,16 @@ public:
     float zDampVel = 0.0f;
     float zDamp = 0.0f;  // smoothed roll kick, degrees
 
+    void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
 
 private:
-    ObjectHandle mainCamera_;  // the rig's first camera child, whose local roll carries the lean
+    void swayLimits(const WeaponBehavior& w, bool zoomed);
+    void swayOffsets(float dt);
+
+    ObjectHandle mainCamera_;  // the main camera, whose local roll carries the lean
+    Handle<SmoothMouseLook> look_;
 };
 
 }  // namespace precinct

@@ -111,6 +111,7 @@ void WeaponBehavior::onStart() {
     if (const SceneObject* model = weaponMesh.get()) {
         weaponMeshInitalPos = model->transform.localPosition();
         initialWeaponMeshScale = model->transform.localScale();
+        initialRollAngle = model->transform.localEulerAngles().z;
     }
     if (!unarmed) {
         if (meleeSwingDelay == 0.0f)
@@ -559,6 +560,17 @@ void WeaponBehavior::listFields(FieldVisitor& f) const {
     f.field("fpZoomForTp", fpZoomForTp);
     f.field("dropWillDupe", dropWillDupe);
     f.field("blockRoll", blockRoll);
+    f.field("unzoomXPosition", unzoomXPosition);
+    f.field("unzoomYPosition", unzoomYPosition);
+    f.field("unzoomZPosition", unzoomZPosition);
+    f.field("zoomXPosition", zoomXPosition);
+    f.field("zoomYPosition", zoomYPosition);
+    f.field("zoomZPosition", zoomZPosition);
+    f.field("backstabRoll", backstabRoll);
+    f.field("swayAmountUnzoomed", swayAmountUnzoomed);
+    f.field("swayAmountZoomed", swayAmountZoomed);
+    f.field("rollRot", rollRot);
+    f.field("strafeRoll", strafeRoll);
     f.field("canShoot", canShoot);
     f.field("shooting", shooting);
     f.field("bulletsReloaded", bulletsReloaded);

@@ -176,6 +176,38 @@ public:
     float zoomSensitivity = 0.3f;
     bool fpZoomForTp = false;
     float blockRoll = 30.0f;  // degrees
+    // The weapon's local position per pose, metres: at the hip, at the sights, ready to backstab.
+    float unzoomXPosition = -0.02f, unzoomYPosition = 0.0127f, unzoomZPosition = 0.0f;
+    float zoomXPosition = -0.07f, zoomYPosition = 0.032f, zoomZPosition = 0.0f;
+    float backstabXPosition = -0.07f, backstabYPosition = 0.032f, backstabZPosition = 0.0f;
+    float backstabRoll = 30.0f;  // degrees
+    // The model's roll, degrees, recomputed after every frame.
+    float weapRollAmt = 0.0f;
+    float rollAngleVel = 0.0f;
+    float weapRollAmtSmoothed = 0.0f;
+    float strafeSmoothed = 0.0f;
+    // Stance offsets, metres.
+    float crouchWalkYPosition = -0.01f, crouchYPosition = -0.005f, crouchXPosition = -0.005f;
+    float walkYPosition = -0.008f;
+    float sprintXPosition = 0.075f, sprintYPosition = 0.0075f, sprintZPosition = 0.0f;
+    // Bob scales per stance, for the weapon's angles and position.
+    glm::vec3 walkBobAngles{1.0f}, walkBobPosition{1.0f};
+    glm::vec3 sprintBobAngles{1.0f}, sprintBobPosition{1.0f};
+    glm::vec3 zoomBobAngles{1.0f}, zoomBobPosition{1.0f};
+    glm::vec3 crouchBobAngles{1.0f}, crouchBobPosition{1.0f};
+    glm::vec3 proneBobAngles{1.0f}, proneBobPosition{1.0f};
+    float swayAmountUnzoomed = 1.0f;  // gun sway scale at the hip and at the sights
+    float swayAmountZoomed = 1.0f;
+    float idleSwayAmt = 1.0f;  // idle drift scale: standing, swimming, at the sights
+    float swimIdleSwayAmt = 1.0f;
+    float zoomIdleSwayAmt = 1.0f;
+    float rollRot = 0.0f;           // the model's target roll this frame, degrees
+    float rollNeutralAngle = 0.0f;  // the turn applied to reach it
+    float initialRollAngle = 0.0f;  // the model's roll at start
+    float rollSwayAmt = 30.0f;      // roll per metre of sideways sway
+    float strafeRoll = 0.5f;        // roll per unit of strafe input
+    // Sideways shift per unit of strafe input: at the hip, at the sights, sprinting.
+    float strafeSideUnzoom = 0.5f, strafeSideZoom = 0.2f, strafeSideSprint = 0.2f;
     glm::vec3 gunAnglesTarget{0.0f};
     glm::vec3 gunAngles{0.0f};
     glm::vec3 gunAnglesVelocity{0.0f};
@@ -272,6 +304,8 @@ public:
     void listFields(FieldVisitor& f) const override;
     void onStart() override;
     void onFrame() override;
+    // The model's roll (weapon_behavior_roll.cpp).
+    void onAfterFrame() override;
 
     // Readies the weapon when the arsenal switches to it.
     void InitializeWeapon();

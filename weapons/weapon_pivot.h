@@ -1,8 +1,9 @@
 #pragma once
 // The weapon pivot, on the object under the weapon root that carries the weapon models: it turns
 // them relative to the view (back to neutral, sway leading, free aim) and plays their jump and
-// landing animations. For now its modes and state and the two animation calls; the per-frame turning
-// and free aim come later.
+// landing animations. It holds the modes and state the hub and the aim component read, and plays the
+// jump and landing animations; it has no per-frame work of its own (the play scene's weapons hang
+// straight from the weapon root, which the gun sway turns).
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
@@ -23,7 +24,7 @@ class WeaponBehavior;
 class WeaponPivot : public Component {
 public:
     // Collaborators. `playerObj` (the object tagged "Player"), its walker, this object's animator and
-    // `childTransform` are found at start; the rest come with the per-frame work.
+    // `childTransform` are found at start; the others are scene-set.
     Handle<GunSway> GunSwayComponent;
     Handle<FPSPlayer> FPSPlayerComponent;
     Handle<FPSRigidBodyWalker> FPSWalkerComponent;

@@ -103,7 +103,15 @@ void applyRow(WeaponBehavior& w, const ArsenalRow& row) {
     w.viewClimbRight = row.viewClimbRight;
     w.useRecoilIncrease = row.recoilIncrease;
 
+    if (row.sights) {
+        const glm::vec3 sights = sightPosition(row);
+        w.zoomXPosition = sights.x;
+        w.zoomYPosition = sights.y;
+        w.zoomZPosition = sights.z;
+    }
     w.zoomFOV = row.zoomFOV;
+    // A scope keeps its own narrow view even with free aim on.
+    if (row.scope) w.zoomFOVDz = row.zoomFOV;
     w.zoomSensitivity = row.zoomSensitivity;
     w.PistolSprintAnim = row.pistolSprint;
 
@@ -151,6 +159,10 @@ void buildModel(Scene& scene, SceneObject& weapon, WeaponBehavior& behavior, con
 }
 
 }  // namespace
+
+glm::vec3 sightPosition(const ArsenalRow& row) {
+    return glm::vec3(0.0f, 0.0f, kSightDistance) - kWeaponModelOffset - row.sightPoint;
+}
 
 Template weaponDropTemplate(const ArsenalRow& row) {
     if (!row.droppable) return {};

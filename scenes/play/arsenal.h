@@ -18,10 +18,16 @@ inline constexpr const char* kMuzzleFlashName = "Muzzle Flash";
 inline constexpr const char* kShotOriginName = "Shot Origin";
 // Where the first-person models sit in front of the camera: right of and below the eye.
 inline constexpr glm::vec3 kWeaponModelOffset{0.16f, -0.17f, 0.55f};
+// At the sights the row's sight point sits on the view's centre line this far ahead of the eye, metres.
+inline constexpr float kSightDistance = 0.35f;
 // A dropped weapon's mass, kilograms.
 inline constexpr float kDroppedWeaponMass = 3.0f;
 
 void buildArsenal(Scene& scene, SceneObject& weaponRoot, PlayerWeapons& weapons);
+
+// The weapon's local position at the sights (zoomX/Y/ZPosition) that puts the row's sight point,
+// through the model's offset, at (0, 0, kSightDistance) in front of the weapon root.
+glm::vec3 sightPosition(const ArsenalRow& row);
 
 // What a droppable row's weapon becomes when thrown away: its model at full size in the world, with
 // a rigid body, a box collider around the model, tag "Usable", layer 0 and a weapon pickup for its slot.

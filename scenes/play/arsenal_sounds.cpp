@@ -6,6 +6,7 @@
 #include "common/random.h"
 #include "platform/audio/synth/sound_recipes.h"
 #include "platform/audio/synth/weapon_recipes.h"
+#include "weapons/ironsights.h"
 
 namespace precinct {
 namespace {
@@ -44,11 +45,15 @@ synth::Samples samplesOf(WeaponSound sound, std::uint64_t seed) {
             return synth::weaponReady(seed);
         case WeaponSound::Change:
             return synth::weaponChange(seed);
+        case WeaponSound::SightsUp:
+            return synth::sightsUp(seed);
+        case WeaponSound::SightsDown:
+            return synth::sightsDown(seed);
     }
     return {};
 }
 
-static_assert(static_cast<int>(WeaponSound::Change) + 1 == kWeaponSoundCount, "a name for every sound");
+static_assert(static_cast<int>(WeaponSound::SightsDown) + 1 == kWeaponSoundCount, "a name for every sound");
 
 constexpr std::array<const char*, kWeaponSoundCount> kClipNames{
     "",
@@ -65,6 +70,8 @@ constexpr std::array<const char*, kWeaponSoundCount> kClipNames{
     "grenade.pin",
     "weapon.ready",
     "weapon.change",
+    "weapon.sightsUp",
+    "weapon.sightsDown",
 };
 
 std::array<ClipRef, kWeaponSoundCount> makeClips() {
@@ -83,6 +90,11 @@ ClipRef arsenalClip(WeaponSound sound) {
     static const std::array<ClipRef, kWeaponSoundCount> clips = makeClips();
     const auto index = static_cast<std::size_t>(sound);
     return index < clips.size() ? clips[index] : nullptr;
+}
+
+void giveSightsSounds(Ironsights& aim) {
+    aim.sightsUpSnd = arsenalClip(WeaponSound::SightsUp);
+    aim.sightsDownSnd = arsenalClip(WeaponSound::SightsDown);
 }
 
 }  // namespace precinct

@@ -6,9 +6,14 @@
 
 namespace precinct {
 
+class Ironsights;
+
 // The clip for `sound`; null for WeaponSound::None. Clip names follow the sound bank's
 // ("gunshot.pistol", "reload.shellIn", ...), with "reload.magazine", "melee.swing", "grenade.pin",
-// "weapon.ready" and "weapon.change" for the weapon recipes.
+// "weapon.ready", "weapon.change", "weapon.sightsUp" and "weapon.sightsDown" for the weapon recipes.
 ClipRef arsenalClip(WeaponSound sound);
+
+// The aim component's sights-up and sights-down clips.
+void giveSightsSounds(Ironsights& aim);
 
 }  // namespace precinct

@@ -53,9 +53,11 @@ enum class WeaponSound : std::uint8_t {
     Swing,  // a blade, a stock or a throwing arm through the air
     GrenadePin,
     Ready,
-    Change,  // the arsenal's weapon-change sound
+    Change,      // the arsenal's weapon-change sound
+    SightsUp,    // the aim component's, raising a gun to the eye
+    SightsDown,  // and lowering it
 };
-inline constexpr int kWeaponSoundCount = 14;
+inline constexpr int kWeaponSoundCount = 16;
 
 // One shape of a first-person model, in the model's space: metres, +Z out of the muzzle, +Y up.
 // Primitive meshes fill a unit cube, so `size` is the shape's extent; `pitch` turns it about X
@@ -105,9 +107,15 @@ struct ArsenalRow {
     float viewClimbUp = 1.0f, viewClimbSide = 1.0f, viewClimbRight = 0.75f;
     bool recoilIncrease = false;
 
-    // Aim.
-    float zoomFOV = 55.0f;
+    // Aim. A row with `sights` is aimed along `sightPoint` (model space: the top of the front sight,
+    // or the scope's axis), which the sights pose puts on the view's centre line (arsenal.h); without,
+    // the weapon keeps WeaponBehavior's own sights position. A `scope` shows the scope overlay in place
+    // of the model once the view has narrowed.
+    bool sights = false;
+    glm::vec3 sightPoint{0.0f};
+    float zoomFOV = 55.0f;  // degrees
     float zoomSensitivity = 0.3f;
+    bool scope = false;
     bool pistolSprint = false;  // PistolSprintAnim
 
     // Melee.

@@ -21,6 +21,7 @@
 #include "player/main_menu.h"
 #include "player/smooth_mouse_look.h"
 #include "scenes/play/arsenal.h"
+#include "scenes/play/arsenal_sounds.h"
 #include "weapons/gun_sway.h"
 #include "weapons/ironsights.h"
 #include "weapons/weapon_behavior.h"
@@ -114,7 +115,7 @@ PlayerRig buildPlayerRig(Scene& scene) {
     InputControl& input = player.add<InputControl>();
     FPSPlayer& hub = player.add<FPSPlayer>();
     FPSRigidBodyWalker& walker = player.add<FPSRigidBodyWalker>();
-    player.add<Ironsights>();
+    giveSightsSounds(player.add<Ironsights>());
     player.add<WorldRecenter>();
     for (int i = 0; i < 2; ++i) player.add<AudioSource>().playOnEnable = false;
     addPlayerSounds(hub);

@@ -72,10 +72,11 @@ TEST_F(SwitchTest, TheRaisedWeaponStartsBelowItsRestingHeightAndTheOthersArePark
     // Parked weapons sit at the root (local height 0), so the raised one starts 0.3 below it.
     EXPECT_FLOAT_EQ(weapons().weaponOrder[kShotgun]->transform.localPosition().y, -0.3f);
     EXPECT_EQ(weapons().weaponOrder[kPistol]->transform.localPosition(), glm::vec3(0.0f));
-    // The aim component then raises it into its hip place.
+    // The aim component then raises it into its hip place (give or take the idle drift).
     finishSwitch();
     seconds(1.0f);
-    EXPECT_NEAR(weapons().weaponOrder[kShotgun]->transform.localPosition().y, 0.0f, 0.01f);
+    EXPECT_NEAR(weapons().weaponOrder[kShotgun]->transform.localPosition().y,
+                weapon(kShotgun).unzoomYPosition, 0.002f);
 }
 
 TEST_F(SwitchTest, ASwitchLeavesTheSightsAndEndsAReload) {

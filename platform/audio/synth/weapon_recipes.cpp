@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include "platform/audio/synth/sound_recipes.h"
 
@@ -92,6 +93,38 @@ Samples weaponReady(std::uint64_t seed) {
     addBurst(out, noise, 0.15f, 2000, 2, 0.004f, 0.9f);
     finish(out, 0.6f);
     return out;
+}
+
+namespace {
+
+// A rustle of cloth of `length` seconds centred on `centre` Hz, then a knock made of `knock`'s modes.
+Samples handling(std::uint64_t seed, float length, float centre, float rustleLevel,
+                 std::span<const Mode> knock, float peak) {
+    Noise noise(seed);
+    Samples out = silence(length + 0.08f);
+    BandPass cloth(centre * noise.range(0.9f, 1.1f), 0.9f);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const float t = timeOf(i);
+        if (t > length) break;
+        const float level = std::sin(std::numbers::pi_v<float> * t / length);
+        out[i] += rustleLevel * level * cloth.run(noise.next());
+    }
+    addModes(out, length * 0.85f, knock);
+    addBurst(out, noise, length * 0.85f, 1200, 2, 0.003f, 0.5f);
+    finish(out, peak);
+    return out;
+}
+
+}  // namespace
+
+Samples sightsUp(std::uint64_t seed) {
+    const std::array<Mode, 2> stock{{{420, 0.03f, 0.7f}, {1100, 0.015f, 0.35f}}};
+    return handling(seed, 0.12f, 1400, 0.35f, stock, 0.55f);
+}
+
+Samples sightsDown(std::uint64_t seed) {
+    const std::array<Mode, 2> sling{{{1700, 0.01f, 0.35f}, {2600, 0.007f, 0.2f}}};
+    return handling(seed, 0.16f, 800, 0.4f, sling, 0.45f);
 }
 
 Samples magazineChange(std::uint64_t seed, float gapSeconds) {

@@ -24,7 +24,8 @@ synth::Samples magazine(std::uint64_t seed) {
 const RecipeCase kRecipes[] = {
     {"meleeSwing", synth::meleeSwing, 0.35f},    {"grenadePin", synth::grenadePin, 0.5f},
     {"weaponChange", synth::weaponChange, 0.5f}, {"weaponReady", synth::weaponReady, 0.35f},
-    {"magazineChange", magazine, 1.0f},
+    {"magazineChange", magazine, 1.0f},          {"sightsUp", synth::sightsUp, 0.25f},
+    {"sightsDown", synth::sightsDown, 0.3f},
 };
 
 float peakOf(const synth::Samples& s) {
