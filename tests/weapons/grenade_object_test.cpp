@@ -8,6 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/fps_player.h"
 #include "world/explosive_object.h"
 
 namespace precinct::testing {
@@ -20,6 +21,9 @@ constexpr glm::quat kIdentity{1, 0, 0, 0};
 // armed in the same frame.
 class GrenadeObjectTest : public EffectsTest {
 protected:
+    // The blasts go off a few metres from the player, who must live through them: a death would
+    // stop the game's clock.
+    GrenadeObjectTest() { rig.hub->invulnerable = true; }
     GrenadeObject& toss(glm::vec3 at, float fuse) {
         SceneObject* copy = pool->SpawnPooledObj(kGrenadePoolIndex, at, kIdentity);
         EXPECT_NE(copy, nullptr);
@@ -150,6 +154,7 @@ TEST_F(GrenadeObjectTest, AGrenadeWithoutEffectsOrSoundStillGoesBackToThePool) {
     const double thrown = engine.time().now();
     GrenadeObject& grenade = toss({0, 1, 3}, 0.5f);
     ExplosiveObject& explosive = *grenade.ExplosiveObjectComponent;
+    frame();  // past its start, which looks for the effects
     explosive.aSource->setClip(nullptr);
     explosive.WeaponEffectsComponent.reset();
     runTo(thrown, 0.5 + explosive.damageDelay + ExplosiveObject::kDestroyCheckInterval + 0.05);
