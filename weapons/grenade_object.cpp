@@ -19,7 +19,8 @@ void GrenadeObject::onEnable() {
 void GrenadeObject::onFrame() {
     if (spent_ || static_cast<float>(time().now()) <= startTime + fuseTimeAmt) return;
     spent_ = true;
-    if (ExplosiveObject* explosive = ExplosiveObjectComponent.get()) explosive->ApplyDamage(explosive->hitPoints + 1.0f);
+    if (ExplosiveObject* explosive = ExplosiveObjectComponent.get())
+        explosive->ApplyDamage(explosive->hitPoints + 1.0f);
 }
 
 void GrenadeObject::Arm(float fuseSeconds) {

@@ -13,8 +13,8 @@ class WeaponBehavior;
 
 class GrenadeObject : public Component {
 public:
-    float fuseTimeAmt = 0.0f;                        // fuse length, seconds, set by the weapon at the throw
-    float startTime = 0.0f;                          // when the copy was last taken from the pool or armed
+    float fuseTimeAmt = 0.0f;                          // fuse length, seconds, set by the weapon at the throw
+    float startTime = 0.0f;                            // when the copy was last taken from the pool or armed
     Handle<ExplosiveObject> ExplosiveObjectComponent;  // on its own object, found when created
     Handle<WeaponBehavior> WeaponBehaviorComponent;    // not set by code
 

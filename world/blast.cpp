@@ -9,8 +9,8 @@
 #include "platform/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene_object.h"
 #include "platform/scene.h"
+#include "platform/scene_object.h"
 #include "player/fps_player.h"
 #include "weapons/weapon_effects.h"
 #include "world/apple_fall.h"
@@ -53,7 +53,8 @@ void deliverBlast(Collider& victim, float damage, glm::vec3 centre, ObjectHandle
             if (LocationDamage* part = object.get<LocationDamage>()) part->ApplyDamage(hit);
             break;
         case layer::kPlayer:
-            if (FPSPlayer* player = object.getInParent<FPSPlayer>()) player->ApplyDamage(damage, nullptr, false);
+            if (FPSPlayer* player = object.getInParent<FPSPlayer>())
+                player->ApplyDamage(damage, nullptr, false);
             break;
         case layer::kWorld:
             if (DamageReceiver* receiver = worldReceiver(object, order)) receiver->ApplyDamage(hit);
@@ -66,7 +67,8 @@ void deliverBlast(Collider& victim, float damage, glm::vec3 centre, ObjectHandle
 void pushFromBlast(const Collider& victim, float blastForce, glm::vec3 centre, float radius) {
     RigidBody* body = victim.object().get<RigidBody>();
     if (!body) return;
-    body->addExplosionForce(blastForce * body->mass(), centre, radius, kBlastUpwardsModifier, ForceMode::Impulse);
+    body->addExplosionForce(blastForce * body->mass(), centre, radius, kBlastUpwardsModifier,
+                            ForceMode::Impulse);
 }
 
 Handle<WeaponEffects> blastEffects(const Scene& scene) {

@@ -12,9 +12,9 @@ class FPSPlayer;
 
 class DamageZone : public Component {
 public:
-    float damage = 1.0f;     // to the player, per tick
-    float NpcDamage = 0.0f;  // to each character part inside, per physics step; 0 or less spares them
-    float delay = 1.75f;     // seconds between the player's ticks
+    float damage = 1.0f;      // to the player, per tick
+    float NpcDamage = 0.0f;   // to each character part inside, per physics step; 0 or less spares them
+    float delay = 1.75f;      // seconds between the player's ticks
     float damageTime = 0.0f;  // game time after which the player's next tick falls due
     Handle<FPSPlayer> FPSPlayerComponent;  // found at start
 

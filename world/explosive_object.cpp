@@ -110,7 +110,8 @@ Routine ExplosiveObject::DetectDestroyed() {
         co_return;
     }
     ResetExplosiveObject();
-    if (QorObjectPool* pool = QorObjectPool::instance.get()) pool->RecyclePooledObj(objectPoolIndex, object());
+    if (QorObjectPool* pool = QorObjectPool::instance.get())
+        pool->RecyclePooledObj(objectPoolIndex, object());
 }
 
 void ExplosiveObject::ResetExplosiveObject() {

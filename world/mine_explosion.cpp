@@ -44,10 +44,11 @@ void MineExplosion::AlignToGround() {
     PhysicsWorld* physics = PhysicsWorld::of(engine());
     if (!physics) return;
     const glm::vec3 down = -transform().up();
-    if (!physics->raycast(transform().position(), down, hitInit, kGroundProbe, initPosMask, QueryTriggers::Ignore))
+    if (!physics->raycast(transform().position(), down, hitInit, kGroundProbe, initPosMask,
+                          QueryTriggers::Ignore))
         return;
-    transform().setPositionAndRotation(hitInit.point,
-                                       fromToRotation(transform().up(), hitInit.normal) * transform().rotation());
+    transform().setPositionAndRotation(
+        hitInit.point, fromToRotation(transform().up(), hitInit.normal) * transform().rotation());
 }
 
 SphereCollider* MineExplosion::radiusCollider() const {
@@ -86,7 +87,8 @@ void MineExplosion::ApplyDamage(const DamageInfo&) {
 }
 
 void MineExplosion::showExplosion() {
-    if (WeaponEffects* effects = WeaponEffectsComponent.get()) effects->ExplosionEffect(transform().position());
+    if (WeaponEffects* effects = WeaponEffectsComponent.get())
+        effects->ExplosionEffect(transform().position());
     if (MeshRenderer* mesh = object().get<MeshRenderer>()) mesh->setEnabled(false);
     if (AudioSource* source = aSource_.get(); source && explosionFX) {
         source->setClip(explosionFX);
@@ -111,8 +113,8 @@ void MineExplosion::blast() {
     PhysicsWorld* physics = PhysicsWorld::of(engine());
     if (!physics) return;
     const glm::vec3 centre = transform().position();
-    const int total = physics->overlapSphere(centre, kBlastReach * radius, std::span<Collider*>(found_), blastMask,
-                                             QueryTriggers::Ignore);
+    const int total = physics->overlapSphere(centre, kBlastReach * radius, std::span<Collider*>(found_),
+                                             blastMask, QueryTriggers::Ignore);
     if (total > kMaxBlastColliders) ++blastOverflows;
     const int count = std::min(total, kMaxBlastColliders);
     for (int i = 0; i < count; ++i) {
@@ -120,7 +122,8 @@ void MineExplosion::blast() {
         if (&victim.object() == &object()) continue;
         // Only a victim with a clear line to the mine is hurt: the first thing the line meets from
         // the victim is the mine's own body.
-        if (!physics->linecast(victim.object().transform.position(), centre, hit, blastMask, QueryTriggers::Ignore))
+        if (!physics->linecast(victim.object().transform.position(), centre, hit, blastMask,
+                               QueryTriggers::Ignore))
             continue;
         const Collider* first = hit.collider.get();
         if (!first || &first->object() != &object()) continue;

@@ -47,7 +47,7 @@ public:
     bool audioPlayed = false;
     bool triggered = false;  // set off by being stepped on (on the child: it has fired)
     bool detonated = false;
-    Hit hit, hitInit;               // last line test; the ground under the mine at start
+    Hit hit, hitInit;                // last line test; the ground under the mine at start
     float randomSpawnChance = 1.0f;  // 0..1: chance the mine stays in the scene at start
     // Blasts that found more colliders than kMaxBlastColliders.
     int blastOverflows = 0;

@@ -21,8 +21,11 @@ struct FalloffCase {
 };
 
 const FalloffCase kFalloff[] = {
-    {"AtTheCentre", 0.0f},   {"AQuarterOut", 0.25f}, {"HalfOut", 0.5f},
-    {"AtTheRadius", 1.0f},   {"Beyond", 1.1f},
+    {"AtTheCentre", 0.0f},
+    {"AQuarterOut", 0.25f},
+    {"HalfOut", 0.5f},
+    {"AtTheRadius", 1.0f},
+    {"Beyond", 1.1f},
     // 200 × (1 − 0.996) = 0.8 hit points: below 1, so nothing.
     {"BelowOnePoint", 0.996f},
 };
