@@ -52,7 +52,8 @@ struct BlastScene {
             ground.add<BoxCollider>().setSize({60, 1, 60});
 
             SceneObject& b = s.create("Barrel");
-            b.transform.setPosition({0, 0.5f, 0});
+            // Raised on a gantry, so the blast looks down on the fallen rather than along the ground.
+            b.transform.setPosition({0, 2.5f, 0});
             b.add<BoxCollider>().setSize({0.6f, 1.0f, 0.6f});
             barrel = &b.add<ExplosiveObject>();
             barrel->damageDelay = 0.0f;
