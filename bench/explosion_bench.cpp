@@ -1,8 +1,9 @@
 // One frame with a barrel's blast, headless: 10 ragdolls (jointed character bodies gone limp, 11
 // limbs each) and 20 loose crates within its radius, every limb and crate in sight of the blast's
 // centre, each found by the overlap, tested by a ray, and pushed with the fall-off. Reports the heap
-// allocations of the blast frame once the explosive's buffers and the routine pool are warm.
-// Between iterations (untimed) everything is put back where it stood, at rest.
+// allocations of the blast frame once the explosive's buffers and the routine pool are warm, beside
+// the same frame with no blast (`BM_ExplosionFrameQuiet`). Between iterations (untimed) everything
+// is put back where it stood, at rest.
 //
 //   build/precinct_bench --benchmark_filter='Explosion'
 #include <cmath>
@@ -88,8 +89,8 @@ struct BlastScene {
         victims = static_cast<int>(bodies.size());
     }
 
-    // Untimed: everything back at rest where it settled, the barrel intact and lit.
-    void rearm() {
+    // Untimed: everything back at rest where it settled, the barrel intact, and lit when `detonate`.
+    void rearm(bool detonate) {
         for (const Pose& p : poses) {
             p.object->transform.setPositionAndRotation(p.position, p.rotation);
             p.body->setVelocity(glm::vec3(0.0f));
@@ -98,7 +99,7 @@ struct BlastScene {
         barrel->stopRoutine("DetectDestroyed");
         barrel->ResetExplosiveObject();
         if (Collider* own = barrel->object().get<Collider>()) own->setEnabled(true);
-        barrel->ApplyDamage(barrel->hitPoints);
+        if (detonate) barrel->ApplyDamage(barrel->hitPoints);
     }
 };
 
@@ -107,17 +108,18 @@ BlastScene& blastScene() {
     return s;
 }
 
-void BM_ExplosionFrame(benchmark::State& state) {
+// The same frame with and without the blast: the bodies' own step after being put back is in both.
+void explosionFrame(benchmark::State& state, bool detonate) {
     BlastScene& s = blastScene();
     for (int i = 0; i < 5; ++i) {  // warm: the routine pool, the overlap and the event log
-        s.rearm();
+        s.rearm(detonate);
         s.engine.frame(kFrame);
     }
     std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        s.rearm();
+        s.rearm(detonate);
         state.ResumeTiming();
         bench::AllocationScope scope;
         s.engine.frame(kFrame);
@@ -125,7 +127,7 @@ void BM_ExplosionFrame(benchmark::State& state) {
         ++frames;
     }
     // Once more, to see how many of them the blast reached (the rest stood in another's shadow).
-    s.rearm();
+    s.rearm(detonate);
     s.engine.frame(kFrame);
     int pushed = 0;
     for (const Pose& p : s.poses) pushed += glm::length(p.body->velocity()) > 0.5f;
@@ -133,7 +135,14 @@ void BM_ExplosionFrame(benchmark::State& state) {
     state.counters["pushed"] = pushed;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
+void BM_ExplosionFrame(benchmark::State& state) {
+    explosionFrame(state, true);
+}
+void BM_ExplosionFrameQuiet(benchmark::State& state) {
+    explosionFrame(state, false);
+}
 BENCHMARK(BM_ExplosionFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExplosionFrameQuiet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace precinct

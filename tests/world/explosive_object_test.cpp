@@ -224,7 +224,7 @@ TEST_F(PooledExplosiveTest, OnePutAwayWhileDetonatingIsIntactWhenTakenAgain) {
     pool->RecyclePooledObj(kGrenadePoolIndex, e.object());
     frame();
 
-    for (int i = 1; i < kGrenadeCount; ++i) take(kBlastAt + glm::vec3(0, 0, 1.0f * static_cast<float>(i)));
+    for (int i = 1; i < kGrenadeCount; ++i) take(kBlastAt + glm::vec3(0.5f * static_cast<float>(i), 0, 0));
     ExplosiveObject& again = take(kBlastAt);
     ASSERT_EQ(&again, &e);
     EXPECT_FALSE(again.detonated);

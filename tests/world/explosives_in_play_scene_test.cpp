@@ -11,6 +11,7 @@
 #include "flow/mission_table.h"
 #include "npc/character_damage.h"
 #include "platform/damage_receivers.h"
+#include "platform/kits/health_bar.h"
 #include "platform/scene.h"
 #include "player/fps_player.h"
 #include "scenes/play/city.h"
@@ -127,6 +128,26 @@ TEST_F(ExplosivesInPlaySceneTest, AGrenadeAtAnEnemysFeetKillsIt) {
     run(1.0f);
     EXPECT_LE(enemy->hitPoints, 0.0f);
     EXPECT_EQ(Level_Manager::deathCount, before + 1);
+}
+
+// The bars over the characters' heads: full at their own full health, whatever it is, and the fill
+// the share of it left after a blast's partial damage.
+TEST_F(ExplosivesInPlaySceneTest, EachCharactersBarIsItsShareOfItsOwnFullHealth) {
+    startMissionAndDismissInstructions(10);
+    for (CharacterDamage* c : inDistrict<CharacterDamage>(10)) {
+        SCOPED_TRACE(c->object().name);
+        HealthBar& bar = *c->healthBar;
+        EXPECT_FLOAT_EQ(bar.maxValue, c->initialHitPoints);
+        const float width = bar.width;
+        EXPECT_NEAR(bar.fill->transform.localScale().x, width, 1e-4f);
+        DamageInfo blast;
+        blast.damage = c->initialHitPoints * 0.25f;
+        blast.isExplosion = true;
+        c->ApplyDamage(blast);
+        EXPECT_NEAR(bar.fill->transform.localScale().x,
+                    width * static_cast<float>(bar.value()) / bar.maxValue, 1e-4f);
+        EXPECT_NEAR(static_cast<float>(bar.value()), c->initialHitPoints * 0.75f, 1.0f);
+    }
 }
 
 }  // namespace
