@@ -12,7 +12,9 @@
 #include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene.h"
 #include "player/camera_control.h"
@@ -291,6 +293,46 @@ void WeaponEffects::ExplosionEffect(glm::vec3 position) {
     systems_.clear();
     blast->getAllInChildren(systems_);
     for (ParticleSystem* system : systems_) system->emit(burstOf(*system));
+    placeScorch(position);
+    if (Light* flash = explosionFlash.get()) {
+        flash->transform().setPosition(position);
+        flash->intensity = explosionFlashIntensity;
+        flash->setEnabled(true);
+        startRoutine("FadeExplosionFlash", FadeExplosionFlash());
+    }
+}
+
+Routine WeaponEffects::FadeExplosionFlash() {
+    const double lit = time().now();
+    for (;;) {
+        co_await nextFrame();
+        Light* flash = explosionFlash.get();
+        if (!flash) co_return;
+        const float gone =
+            explosionFlashTime > 0.0f ? static_cast<float>(time().now() - lit) / explosionFlashTime : 1.0f;
+        if (gone >= 1.0f) {
+            flash->intensity = 0.0f;
+            flash->setEnabled(false);
+            co_return;
+        }
+        flash->intensity = explosionFlashIntensity * (1.0f - gone);
+    }
+}
+
+void WeaponEffects::placeScorch(glm::vec3 position) {
+    if (scorchMarks.empty()) return;
+    PhysicsWorld* physics = PhysicsWorld::of(engine());
+    Hit ground;
+    if (!physics || !physics->raycast(position, glm::vec3(0.0f, -1.0f, 0.0f), ground, kScorchReach,
+                                      layerBit(layer::kWorld), QueryTriggers::Ignore))
+        return;
+    nextScorch %= static_cast<int>(scorchMarks.size());
+    SceneObject* mark = scorchMarks[static_cast<std::size_t>(nextScorch)].get();
+    nextScorch = (nextScorch + 1) % static_cast<int>(scorchMarks.size());
+    if (!mark) return;
+    mark->transform.setPositionAndRotation(ground.point + ground.normal * kDecalLift,
+                                           fromToRotation(glm::vec3(0.0f, 1.0f, 0.0f), ground.normal));
+    mark->setActive(true);
 }
 
 void WeaponEffects::listFields(FieldVisitor& f) const {
@@ -308,6 +350,10 @@ void WeaponEffects::listFields(FieldVisitor& f) const {
     f.field("impactObj", impactObj);
     f.field("explosion", explosion);
     f.field("explosionObj", explosionObj);
+    f.field("explosionFlash", explosionFlash);
+    f.field("explosionFlashIntensity", explosionFlashIntensity);
+    f.field("explosionFlashTime", explosionFlashTime);
+    f.field("nextScorch", nextScorch);
     f.field("npcTracerParticles", npcTracerParticles);
     f.field("playerTracerParticles", playerTracerParticles);
     f.field("bubbleParticles", bubbleParticles);

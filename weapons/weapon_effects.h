@@ -17,11 +17,13 @@
 #include "platform/handle.h"
 #include "platform/physics/hit.h"
 #include "platform/render/particle.h"
+#include "platform/routine.h"
 
 namespace precinct {
 
 class Collider;
 class FPSRigidBodyWalker;
+class Light;
 class ParticleSystem;
 class PlayerWeapons;
 class WeaponBehavior;
@@ -54,6 +56,16 @@ public:
     // explosionObj is it once used.
     ObjectHandle explosion;
     ObjectHandle explosionObj;
+    // The blast's flash (scene-set; none skips it): lit at explosionFlashIntensity where the blast
+    // goes off and faded to dark over explosionFlashTime seconds of game time.
+    Handle<Light> explosionFlash;
+    float explosionFlashIntensity = 8.0f;
+    float explosionFlashTime = 0.35f;
+    // Scorch marks (scene-set), placed in turn on the ground below each blast within
+    // kScorchReach metres; the oldest moves to the newest blast. An empty list leaves no scorch.
+    static constexpr float kScorchReach = 3.0f;
+    std::vector<ObjectHandle> scorchMarks;
+    int nextScorch = 0;
 
     // Shot trails (scene-set); tracerParticles is the one used last. Either missing skips its trail.
     Handle<ParticleSystem> npcTracerParticles, playerTracerParticles, bubbleParticles;
@@ -104,7 +116,8 @@ public:
     // under water, bubbles tracerDistSwim behind `position` instead.
     void BulletTracers(glm::vec3 direction, glm::vec3 position, float tracerDist, float tracerDistSwim,
                        bool isPlayer);
-    // The blast particles at `position`; one explosion object serves every blast.
+    // The blast at `position`: its particles (one explosion object serves every blast), its flash,
+    // and a scorch mark on the ground below.
     void ExplosionEffect(glm::vec3 position);
 
     // Emits round(emissionRate) particles from `system` along `direction`; when the surface pushes
@@ -114,6 +127,8 @@ public:
 
 private:
     void refreshWeapon();
+    void placeScorch(glm::vec3 position);
+    Routine FadeExplosionFlash();
     void chooseSound(const std::vector<ClipRef>& sounds);
     float impactVolume(bool NpcAttack) const;
     const std::vector<int>& decalList(const SceneObject* struck, bool meleeAttack) const;

@@ -8,6 +8,7 @@
 #include "common/tags.h"
 #include "platform/scene.h"
 #include "scenes/play/district_boundary.h"
+#include "scenes/play/district_hazards.h"
 #include "scenes/play/district_kinds.h"
 #include "scenes/play/district_layout.h"
 #include "scenes/play/mission_cast.h"
@@ -121,6 +122,7 @@ SceneObject& buildDistrict(Scene& scene, SceneObject& city, const MissionRow& ro
                         random};
     buildDistrictOfKind(districtKind(n), build);
     buildCast(scene, district, row, random);
+    buildDistrictHazards(scene, district, n);
     buildDistrictBoundary(scene, addGroup(scene, district, kBoundaryName), districtKind(n), random);
     district.setActive(false);
     return district;

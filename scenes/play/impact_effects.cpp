@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "platform/render/gl/procedural_art.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/scene.h"
 #include "scenes/play/impact_sounds.h"
@@ -140,6 +142,36 @@ ObjectHandle addEffect(Scene& scene, SceneObject& parent, const char* name, cons
     return effect;
 }
 
+// The blast's flash, warm and short, and the ring of scorch marks the blasts leave on the ground.
+constexpr glm::vec4 kFlashColour{1.0f, 0.7f, 0.35f, 1.0f};
+constexpr float kFlashRange = 14.0f;
+constexpr int kScorchCount = 8;
+constexpr float kScorchSize = 2.4f;
+
+void addBlastFlashAndScorches(Scene& scene, SceneObject& holder, WeaponEffects& effects) {
+    SceneObject& flashObject = scene.create("Explosion Flash", &holder);
+    Light& flash = flashObject.add<Light>();
+    flash.type = LightType::Point;
+    flash.color = kFlashColour;
+    flash.range = kFlashRange;
+    flash.intensity = 0.0f;
+    flash.setEnabled(false);
+    effects.explosionFlash = flash;
+
+    SceneObject& scorches = scene.create("Scorch Marks", &holder);
+    for (int k = 0; k < kScorchCount; ++k) {
+        SceneObject& mark = scene.create("Scorch " + std::to_string(k + 1), &scorches);
+        mark.transform.setLocalScale({kScorchSize, 1.0f, kScorchSize});
+        MeshRenderer& renderer = mark.add<MeshRenderer>();
+        renderer.mesh = MeshKind::Custom;
+        renderer.customMesh = std::string(kDirtMarkMesh);
+        renderer.dynamic = true;
+        renderer.material().color = {0.05f, 0.04f, 0.03f, 0.85f};
+        mark.setActive(false);
+        effects.scorchMarks.push_back(mark);
+    }
+}
+
 }  // namespace
 
 void buildImpactEffects(Scene& scene, WeaponEffects& effects) {
@@ -152,6 +184,7 @@ void buildImpactEffects(Scene& scene, WeaponEffects& effects) {
     effects.dirtImpact = addEffect(scene, holder, "Dirt Impact", kDirt);
     effects.waterImpact = addEffect(scene, holder, "Water Impact", kWater);
     effects.explosion = addEffect(scene, holder, "Explosion", kBlast);
+    addBlastFlashAndScorches(scene, holder, effects);
     effects.playerTracerParticles = addBurst(scene, kPlayerTracer, &holder);
     effects.npcTracerParticles = addBurst(scene, kNpcTracer, &holder);
     effects.bubbleParticles = addBurst(scene, kBubbles, &holder);

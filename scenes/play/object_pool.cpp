@@ -12,6 +12,7 @@
 #include "scenes/play/impact_sounds.h"
 #include "weapons/fade_out_decals.h"
 #include "weapons/grenade_object.h"
+#include "world/explosive_object.h"
 #include "world/play_audio_at_pos.h"
 #include "world/qor_object_pool.h"
 #include "world/temp_audio_timer.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr float kGrenadeRadius = 0.05f;
 constexpr float kGrenadeMass = 0.4f;
 constexpr glm::vec4 kGrenadeOlive{0.25f, 0.3f, 0.18f, 1.0f};
+// A blast is heard at full volume within 5 m and across the whole map.
+constexpr float kBlastMinDistance = 5.0f;
+constexpr float kBlastMaxDistance = 500.0f;
 
 // A decal kind: its mesh and the size of the mark in metres (across, along). Melee cuts are long
 // and thin; glass cracks reach further than a hole in stone.
@@ -60,7 +64,16 @@ SceneObject& buildGrenade(Scene& scene) {
     mesh.material().color = kGrenadeOlive;
     grenade.add<RigidBody>().setMass(kGrenadeMass);
     grenade.add<SphereCollider>().setRadius(0.5f);  // the unit sphere, scaled with the object
-    grenade.add<GrenadeObject>().blastSound = impactSounds().blast;
+    AudioSource& blast = grenade.add<AudioSource>();
+    blast.playOnEnable = false;
+    blast.setClip(impactSounds().blast);
+    blast.spatialBlend = 1.0f;
+    blast.minDistance = kBlastMinDistance;
+    blast.maxDistance = kBlastMaxDistance;
+    ExplosiveObject& explosive = grenade.add<ExplosiveObject>();
+    explosive.objectPoolIndex = kGrenadePoolIndex;
+    explosive.aSource = blast;
+    grenade.add<GrenadeObject>();
     return grenade;
 }
 

@@ -22,10 +22,12 @@ inline constexpr int kSoundEmitterCount = 96;
 
 // Registry entry of the thrown grenades. The decals' entries follow it.
 inline constexpr int kGrenadePoolIndex = 1;
-// Grenades in flight or on the ground at once: a throw takes at least a pull and a release (0.5 s
-// each) and a fuse lasts at most 2.2 s, so no more than three are live; one spare. A fourth throw
-// within the fuse takes over the oldest (counted by the pool), which its new fuse then restarts.
-inline constexpr int kGrenadeCount = 4;
+// Grenades out of the pool at once: a copy stays out through its fuse (at most 2.2 s), its blast's
+// delay (0.2 s) and its blast sound (2.8 s, 3.7 s at the lowest drawn pitch) and a last look at it
+// (0.2 s), 6.3 s in all, and a throw takes at least a pull and a release (0.5 s each), so no more
+// than seven are out; one spare. A ninth throw within that time takes over the oldest (counted by the
+// pool), which its new fuse then restarts, its explosive intact again.
+inline constexpr int kGrenadeCount = 8;
 
 // Registry entries of the decals: bullet holes by surface, then the cuts of melee strikes.
 inline constexpr int kStoneMarkPoolIndex = 2;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/level/play_scene_fixture.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -20,6 +21,7 @@
 #include "weapons/fade_out_decals.h"
 #include "weapons/grenade_object.h"
 #include "weapons/weapon_effects.h"
+#include "world/explosive_object.h"
 #include "world/qor_object_pool.h"
 
 namespace precinct::testing {
@@ -58,8 +60,12 @@ TEST_F(EffectsInPlaySceneTest, ThePoolHoldsTheGrenadesThatNeverTouchThePlayersBo
         EXPECT_TRUE(physics->collisionIgnored(*collider, *body));
         const GrenadeObject* grenade = copy->get<GrenadeObject>();
         ASSERT_NE(grenade, nullptr);
-        EXPECT_TRUE(grenade->blastSound);
-        EXPECT_EQ(grenade->WeaponEffectsComponent.get(), effects);
+        const ExplosiveObject* explosive = grenade->ExplosiveObjectComponent.get();
+        ASSERT_NE(explosive, nullptr);
+        EXPECT_EQ(explosive->objectPoolIndex, kGrenadePoolIndex) << "recycled, never destroyed";
+        ASSERT_TRUE(explosive->aSource);
+        EXPECT_TRUE(explosive->aSource->clip());
+        EXPECT_EQ(explosive->WeaponEffectsComponent.get(), effects);
     }
 }
 

@@ -70,8 +70,11 @@ TEST_F(PlayAudioAtPosTest, PlaysTheClipAtThePointWithTheGivenSettings) {
 }
 
 TEST_F(PlayAudioAtPosTest, ManySoundsShareThePoolsEmitters) {
+    // The emitters, and each thrown grenade's own blast sound.
+    const std::size_t made = static_cast<std::size_t>(kSoundEmitterCount + kGrenadeCount);
+    EXPECT_EQ(sourceCount(), made);
     for (int i = 0; i < 3 * kSoundEmitterCount; ++i) play(longClip);
-    EXPECT_EQ(sourceCount(), static_cast<std::size_t>(kSoundEmitterCount));
+    EXPECT_EQ(sourceCount(), made);
 }
 
 TEST_F(ThreeEmitters, WhenAllAreBusyTheOldestIsTakenOverAndCounted) {

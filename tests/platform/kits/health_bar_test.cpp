@@ -55,5 +55,19 @@ TEST_F(HealthBarTest, ANewBarIsFullAndMovesWithItsCharacter) {
     EXPECT_NEAR(bar.fill->transform.position().z, 8.0f, 1e-5f);
 }
 
+// A fill moved by differences would drift from the value whenever a step was clamped. It is set from
+// the value alone, so any run of values ends where the last one puts it, and a character with more
+// than 100 hit points (its maxValue its full health) reads its share of its own full health.
+TEST_F(HealthBarTest, TheFillFollowsTheLastValueWhateverCameBefore) {
+    SceneObject& character = scene().create("Soldier");
+    HealthBar& bar = character.add<HealthBar>();
+    bar.maxValue = 250.0f;
+    for (int v : {250, 300, -40, 180, 0, 500, 125}) bar.SetValue(v);
+    EXPECT_NEAR(bar.fill->transform.localScale().x, bar.width * 125.0f / 250.0f, 1e-5f);
+    bar.SetValue(-10);
+    bar.SetValue(50);
+    EXPECT_NEAR(bar.fill->transform.localScale().x, bar.width * 50.0f / 250.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace precinct::testing
