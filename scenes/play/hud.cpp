@@ -51,6 +51,12 @@ constexpr UiPlace kPanelButtons[] = {
     {{0.5f, 0.5f}, {260, 70}, {0, -50}},
     {{0.5f, 0.5f}, {260, 70}, {0, -140}},
 };
+// The end panels' buttons sit lower, under the reward breakdown.
+constexpr UiPlace kEndPanelButtons[] = {
+    {{0.5f, 0.5f}, {260, 70}, {0, -10}},
+    {{0.5f, 0.5f}, {260, 70}, {0, -100}},
+    {{0.5f, 0.5f}, {260, 70}, {0, -190}},
+};
 
 using Operation = void (Level_Manager::*)();
 
@@ -204,25 +210,25 @@ void buildFailPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
 SceneObject& buildEndPanel(Scene& scene, SceneObject& canvas, Level_Manager& manager, std::string name,
                            std::string title) {
     SceneObject& panel = uiPanel(scene, canvas, std::move(name), std::move(title));
-    bind(uiButton(scene, panel, "Next Button", "NEXT", kPanelButtons[0]), manager, &Level_Manager::next);
-    bind(uiButton(scene, panel, "Restart Button", "RESTART", kPanelButtons[1]), manager,
+    bind(uiButton(scene, panel, "Next Button", "NEXT", kEndPanelButtons[0]), manager, &Level_Manager::next);
+    bind(uiButton(scene, panel, "Restart Button", "RESTART", kEndPanelButtons[1]), manager,
          &Level_Manager::restart);
-    bind(uiButton(scene, panel, "Home Button", "HOME", kPanelButtons[2]), manager, &Level_Manager::Home);
+    bind(uiButton(scene, panel, "Home Button", "HOME", kEndPanelButtons[2]), manager, &Level_Manager::Home);
     panel.setActive(false);
     return panel;
 }
 
 void buildCompletePanel(Scene& scene, SceneObject& canvas, Level_Manager& manager) {
     SceneObject& panel = buildEndPanel(scene, canvas, manager, "Complete_penal", "MISSION COMPLETE");
-    uiText(scene, panel, "Kills Label", {{0.5f, 0.68f}, {300, 40}, {-160, 0}}, "KILLS", kReadoutSize);
-    Text& kills = uiText(scene, panel, "Deathcount", {{0.5f, 0.68f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
-    uiText(scene, panel, "Head Shots Label", {{0.5f, 0.62f}, {300, 40}, {-160, 0}}, "HEAD SHOTS",
+    uiText(scene, panel, "Kills Label", {{0.5f, 0.70f}, {300, 40}, {-160, 0}}, "KILLS", kReadoutSize);
+    Text& kills = uiText(scene, panel, "Deathcount", {{0.5f, 0.70f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Head Shots Label", {{0.5f, 0.64f}, {300, 40}, {-160, 0}}, "HEAD SHOTS",
            kReadoutSize);
     Text& headShots =
-        uiText(scene, panel, "HeadShot", {{0.5f, 0.62f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
-    uiText(scene, panel, "Total Label", {{0.5f, 0.56f}, {300, 40}, {-160, 0}}, "TOTAL", kReadoutSize);
+        uiText(scene, panel, "HeadShot", {{0.5f, 0.64f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+    uiText(scene, panel, "Total Label", {{0.5f, 0.58f}, {300, 40}, {-160, 0}}, "TOTAL", kReadoutSize);
     Text& total =
-        uiText(scene, panel, "grand_totaltext", {{0.5f, 0.56f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
+        uiText(scene, panel, "grand_totaltext", {{0.5f, 0.58f}, {300, 40}, {160, 0}}, "0", kReadoutSize);
     for (Text* t : {&kills, &headShots, &total}) t->text.reserve(kRewardCapacity);
 
     Complete_Condition& win = scene.create("Complete_Condition").add<Complete_Condition>();
