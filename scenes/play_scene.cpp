@@ -15,12 +15,14 @@
 #include "scenes/play/object_pool.h"
 #include "scenes/play/player_rig.h"
 #include "scenes/play/scope_overlay.h"
+#include "scenes/ui_parts.h"
 #include "weapons/weapon_effects.h"
 
 namespace precinct {
 namespace {
 
 constexpr float kMusicLength = 180;
+constexpr int kScopeCanvasOrder = -1;
 
 Level_Manager& buildLevelManager(Scene& scene) {
     SceneObject& holder = scene.create("levelmanager");
@@ -84,7 +86,8 @@ void buildPlayScene(Scene& scene) {
     const PlayerHud hud = buildPlayUi(scene, manager);
     if (FPSPlayer* hub = rig.hub.get()) connectPlayerHud(*hub, hud);
     buildGoalTrigger(scene, manager, *hud.panels.get());
-    if (SceneObject* canvas = hud.canvas.get()) buildScopeOverlay(scene, *canvas, rig);
+    // Under the touch controls and the HUD, so both stay in sight through the scope.
+    buildScopeOverlay(scene, uiCanvas(scene, "Scope", kScopeCanvasOrder), rig);
 }
 
 }  // namespace precinct

@@ -33,7 +33,7 @@ void buildView(Scene& scene, SceneObject& view) {
              kSurround);
     addBlock(scene, view, "Right Surround", {{1.0f, 0.5f}, {surround, lens}, {-surround * 0.5f, 0.0f}},
              kSurround);
-    addBlock(scene, view, "Rim", {{0.5f, 0.5f}, {lens, lens}, {}}, kSurround, "ring");
+    addBlock(scene, view, "Rim", {{0.5f, 0.5f}, {lens, lens}, {}}, kSurround, "scopeMask");
     addBlock(scene, view, "Horizontal Wire", {{0.5f, 0.5f}, {lens, kReticleWidth}, {}}, kReticle);
     addBlock(scene, view, "Vertical Wire", {{0.5f, 0.5f}, {kReticleWidth, lens}, {}}, kReticle);
 }

@@ -98,6 +98,11 @@ float ring(vec2 p) {
     return cover(r >= 0.8f && r <= 0.98f);
 }
 
+// A scope's view: black everywhere but the lens, corners included.
+float scopeMask(vec2 p) {
+    return cover(glm::length(p) >= 0.8f);
+}
+
 float check(vec2 p) {
     return cover(nearSegment(p, {-0.62f, 0.0f}, {-0.16f, -0.48f}, 0.15f) ||
                  nearSegment(p, {-0.16f, -0.48f}, {0.66f, 0.56f}, 0.15f));
@@ -114,6 +119,7 @@ constexpr std::array kSprites{
     SpriteDrawing{"circle", circle},
     SpriteDrawing{"ring", ring},
     SpriteDrawing{"check", check},
+    SpriteDrawing{"scopeMask", scopeMask},
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 
 namespace precinct {
 
-// "crosshair", "hitmark", "lock", "skull", "grenade", "coin", "bar", "circle", "ring", "check".
+// "crosshair", "hitmark", "lock", "skull", "grenade", "coin", "bar", "circle", "ring", "check", "scopeMask"
+// (black but for a round lens).
 std::span<const SpriteDrawing> proceduralSprites();
 
 }  // namespace precinct
