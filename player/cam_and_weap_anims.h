@@ -1,6 +1,6 @@
 #pragma once
 // The bob values on the camera rig that the rig's animation clips drive; the view camera, the aim
-// component and the weapon pivot read them. Data only: the clips that write them come later.
+// component and the weapon pivot read them. Data only: the rig plays no bob clips, so they stay at rest.
 #include <glm/glm.hpp>
 
 #include "platform/component.h"
